@@ -1,0 +1,39 @@
+// Reading GNU diff's normal-format output into blocks of side-by-side rows.
+#pragma once
+
+#include "rare/String.h"
+#include "src/engine/RowKind.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace lmx {
+
+// A run of rows of the side-by-side model with one kind: RightOnly, LeftOnly,
+// Different or Same (never Removed).  Rows are counted from 0; lastRow is
+// inclusive.
+struct Block
+{
+    RowKind kind = RowKind::Same;
+    std::int32_t firstRow = 0;
+    std::int32_t lastRow = 0;
+
+    friend bool operator==(const Block &, const Block &) = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const Block &block);
+
+// Parses the diff output in the file `path` and appends its blocks to
+// `blocks`, in row order and without gaps, from row 0 up to the last row that
+// a difference touches (the unchanged rows after it are the caller's to add).
+// Returns 0, or 102 with a warning when the file cannot be read or holds text
+// from which no consistent difference can be parsed; on 102 `blocks` is left
+// as it was.  Empty output (identical files) gives 0 and no block.
+int ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks);
+
+// The same rules applied to output held in memory.
+int ParseDiffText(std::string_view output, std::vector<Block> &blocks);
+
+} // namespace lmx
