@@ -1,0 +1,82 @@
+// Running another program: started with posix_spawn and an argument vector
+// (never through a shell, so no argument is ever interpreted), standard input
+// from /dev/null, standard output and standard error both into one given
+// descriptor.  One Process object owns one child until it has been waited for.
+#pragma once
+
+#include "rare/String.h"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace rare {
+
+// How a child ended.
+struct ExitStatus
+{
+    enum class Kind {
+        NotRun,   // never started, or waiting failed
+        Exited,   // ended by itself; `code` is its exit status
+        Signaled, // terminated by a signal; `code` is the signal number
+    };
+    Kind kind = Kind::NotRun;
+    int code = -1;
+
+    bool Exited() const { return kind == Kind::Exited; }
+    bool ExitedWith(int status) const { return kind == Kind::Exited && code == status; }
+    bool Signaled() const { return kind == Kind::Signaled; }
+};
+
+struct ProcessOptions
+{
+    // Receives standard output and standard error; -1 sends both to
+    // /dev/null.  The descriptor stays open (and owned by the caller).
+    int outputFd = -1;
+    // "NAME=value" entries given to the child on top of this process's
+    // environment (an entry replaces a variable of the same name).
+    std::vector<std::string> environment;
+};
+
+class Process
+{
+public:
+    Process() = default;
+    Process(Process &&other) noexcept;
+    Process &operator=(Process &&other) noexcept;
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+    // A child not yet waited for is killed (SIGKILL) and reaped, so that no
+    // process outlives its owner unnoticed and no zombie is left.
+    ~Process();
+
+    // Starts `program` (a path; use FindProgram for a bare name) with
+    // `arguments` as argv[1...] and the program path as argv[0].  Answers
+    // false, with a warning, when the program cannot be started (missing, not
+    // executable, out of resources) or when this object already owns a child.
+    bool Start(const String &program, const std::vector<String> &arguments,
+               const ProcessOptions &options = {});
+    // Waits for the child to end (waitpid, retried on EINTR) and releases it.
+    // NotRun when no child is owned.
+    ExitStatus Wait();
+
+    bool IsRunning() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Start, then Wait.
+ExitStatus RunProcess(const String &program, const std::vector<String> &arguments,
+                      const ProcessOptions &options = {});
+
+// The absolute path of an executable program.  A name with a separator is
+// taken as a path (made absolute); a bare name is looked up in the folders of
+// PATH in order (the system's default search path when PATH is unset), where
+// empty and relative entries are skipped so that a program planted in the
+// current folder is never found.  Empty when no executable regular file is
+// found.
+String FindProgram(const String &name);
+
+} // namespace rare
