@@ -1,15 +1,31 @@
-// Lorrimax entry point.  For now only the command-line modes exist.
+// Lorrimax entry point: reads the command line and runs the chosen mode.
+// The headless modes never create a window and never need a display.
+#include "src/CommandLine.h"
+#include "src/ReportCommand.h"
+
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("lorrimax %s\n", LMX_VERSION);
-            return 0;
-        }
+    lmx::CommandLine line;
+    std::string error;
+    if (!lmx::ParseCommandLine(argc, argv, line, error)) {
+        std::fprintf(stderr, "lorrimax: %s\n%s", error.c_str(), lmx::UsageText().c_str());
+        return lmx::ExitTrouble;
     }
-    std::fprintf(stderr, "usage: lorrimax --version\n");
-    return 2;
+    switch (line.mode) {
+    case lmx::RunMode::Help:
+        std::fputs(lmx::UsageText().c_str(), stdout);
+        return 0;
+    case lmx::RunMode::Version:
+        std::printf("lorrimax %s\n", LMX_VERSION);
+        return 0;
+    case lmx::RunMode::Report:
+        return lmx::RunReportCommand(line);
+    case lmx::RunMode::Windows:
+        break;
+    }
+    std::fprintf(stderr, "lorrimax: the windows are not part of this build yet; see --help\n");
+    return lmx::ExitTrouble;
 }

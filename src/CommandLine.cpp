@@ -1,0 +1,280 @@
+#include "src/CommandLine.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace lmx {
+
+namespace {
+
+// How a switch takes its value: never; optionally, only as "--name=value";
+// always, as "--name=value" or as the next argument.
+enum class ValueRule { None, Optional, Required };
+
+using Apply = bool (*)(CommandLine &line, std::string_view value, std::string &error);
+
+struct Switch
+{
+    const char *name; // long name without "--"
+    char shortName;   // 0 when none
+    ValueRule value;
+    const char *usage; // the switch as the help shows it
+    const char *help;
+    Apply apply;
+};
+
+bool SetMode(CommandLine &line, RunMode mode, std::string &error)
+{
+    if (line.mode != RunMode::Windows && line.mode != mode) {
+        error = "only one of --help, --version and --report may be given";
+        return false;
+    }
+    line.mode = mode;
+    return true;
+}
+
+// Reads a whole decimal number in [low, high].
+bool ParseRange(std::string_view text, int low, int high, int &out)
+{
+    if (text.empty() || text.size() > 6)
+        return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < low || v > high)
+        return false;
+    out = v;
+    return true;
+}
+
+// A flag's optional value: absent means on.
+bool ParseFlag(std::string_view text, bool &out)
+{
+    if (text.empty() || text == "1" || text == "true" || text == "yes") {
+        out = true;
+        return true;
+    }
+    if (text == "0" || text == "false" || text == "no") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+template<std::size_t N>
+bool ParseWord(std::string_view text, const char *const (&words)[N], int &out)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == words[i]) {
+            out = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ApplyFlag(std::optional<bool> &target, std::string_view value)
+{
+    bool on;
+    if (!ParseFlag(value, on))
+        return false;
+    target = on;
+    return true;
+}
+
+bool ApplyRange(std::optional<int> &target, std::string_view value, int low, int high)
+{
+    int v;
+    if (!ParseRange(value, low, high, v))
+        return false;
+    target = v;
+    return true;
+}
+
+const char *const ReportWords[] = {"all", "differences", "context"};
+const char *const LineNumberWords[] = {"rows", "lines", "none"};
+
+// The switches, in the order the help lists them.  A new switch is one row
+// here; its Apply checks the value and fills CommandLine.
+const Switch Switches[] = {
+    {"help", 'h', ValueRule::None, "-h, --help", "show this help and exit",
+     [](CommandLine &l, std::string_view, std::string &e) { return SetMode(l, RunMode::Help, e); }},
+    {"version", 0, ValueRule::None, "--version", "show the version and exit",
+     [](CommandLine &l, std::string_view, std::string &e) {
+         return SetMode(l, RunMode::Version, e);
+     }},
+    {"report", 0, ValueRule::Required, "--report=all|differences|context",
+     "compare the two files without windows and write an HTML report of every row, of the "
+     "differences, or of the differences with three rows of context",
+     [](CommandLine &l, std::string_view v, std::string &e) {
+         int layout;
+         if (!ParseWord(v, ReportWords, layout))
+             return false;
+         l.report = static_cast<ReportLayout>(layout);
+         return SetMode(l, RunMode::Report, e);
+     }},
+    {"output", 'o', ValueRule::Required, "-o, --output=FILE",
+     "the report file (needed by --report)",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         l.output = v;
+         return !v.empty();
+     }},
+    {"ignore-blanks", 0, ValueRule::Required, "--ignore-blanks=0|1|2",
+     "white space: 0 compare it, 1 ignore all of it, 2 ignore changes in its amount",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         return ApplyRange(l.overrides.ignoreBlanks, v, 0, 2);
+     }},
+    {"ignore-empty-lines", 0, ValueRule::Optional, "--ignore-empty-lines[=0|1]",
+     "ignore differences that consist of empty lines",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         return ApplyFlag(l.overrides.ignoreEmptyLines, v);
+     }},
+    {"ignore-case", 0, ValueRule::Optional, "--ignore-case[=0|1]", "ignore case",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         return ApplyFlag(l.overrides.ignoreCase, v);
+     }},
+    {"tab-stop", 0, ValueRule::Required, "--tab-stop=N", "tab width in characters, 1 to 16",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         return ApplyRange(l.overrides.tabStop, v, 1, 16);
+     }},
+    {"line-numbers", 0, ValueRule::Required, "--line-numbers=rows|lines|none",
+     "number the report's rows, number each file's lines, or show no numbers",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         int mode;
+         if (!ParseWord(v, LineNumberWords, mode))
+             return false;
+         l.overrides.showLineNumbers = mode;
+         return true;
+     }},
+    {"show-white-space", 0, ValueRule::Optional, "--show-white-space[=0|1]",
+     "mark tabs, spaces and line ends",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         return ApplyFlag(l.overrides.showWhiteSpace, v);
+     }},
+};
+
+const Switch *FindLong(std::string_view name)
+{
+    for (const Switch &s : Switches) {
+        if (name == s.name)
+            return &s;
+    }
+    return nullptr;
+}
+
+const Switch *FindShort(char name)
+{
+    for (const Switch &s : Switches) {
+        if (s.shortName != 0 && s.shortName == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+bool ApplySwitch(const Switch &s, std::string_view shown, std::string_view value, CommandLine &out,
+                 std::string &error)
+{
+    if (s.apply(out, value, error))
+        return true;
+    if (error.empty())
+        error = "invalid value '" + std::string(value) + "' for " + std::string(shown);
+    return false;
+}
+
+// Checks the paths and switches that the chosen mode needs.
+bool CheckMode(const CommandLine &line, std::string &error)
+{
+    if (line.mode != RunMode::Report)
+        return true;
+    if (line.paths.size() != 2) {
+        error = "--report needs two files";
+        return false;
+    }
+    if (line.output.empty()) {
+        error = "--report needs --output FILE";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseCommandLine(int argc, const char *const *argv, CommandLine &out, std::string &error)
+{
+    out = CommandLine();
+    error.clear();
+    bool switchesEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] ? argv[i] : "";
+        if (switchesEnded || arg.size() < 2 || arg[0] != '-') {
+            out.paths.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            switchesEnded = true;
+            continue;
+        }
+        const Switch *s;
+        std::string shown;
+        std::string_view value;
+        bool hasValue = false;
+        if (arg[1] == '-') {
+            const std::string_view body = arg.substr(2);
+            const std::size_t equals = body.find('=');
+            shown = "--" + std::string(body.substr(0, equals));
+            s = FindLong(body.substr(0, equals));
+            if (equals != std::string_view::npos) {
+                value = body.substr(equals + 1);
+                hasValue = true;
+            }
+        } else {
+            shown = std::string(arg.substr(0, 2));
+            s = FindShort(arg[1]);
+            if (arg.size() > 2) {
+                value = arg.substr(2);
+                hasValue = true;
+            }
+        }
+        if (!s) {
+            error = "unknown option '" + shown + "'";
+            return false;
+        }
+        if (s->value == ValueRule::None && hasValue) {
+            error = "option '" + shown + "' takes no value";
+            return false;
+        }
+        if (s->value == ValueRule::Required && !hasValue) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = "option '" + shown + "' needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!ApplySwitch(*s, shown, value, out, error))
+            return false;
+    }
+    return CheckMode(out, error);
+}
+
+std::string UsageText()
+{
+    std::string text = "Usage: lorrimax [LEFT RIGHT]\n"
+                       "       lorrimax --report=LAYOUT --output FILE [OPTION]... [--] LEFT RIGHT\n"
+                       "Compare two text files.  The report mode runs without a display and "
+                       "exits with\n0 when the files have no difference, 1 when they differ and 2 "
+                       "on trouble.\n\n";
+    for (const Switch &s : Switches) {
+        text += "  ";
+        text += s.usage;
+        text += "\n      ";
+        text += s.help;
+        text += '\n';
+    }
+    text += "  --\n      end of options: every later argument is a path\n";
+    return text;
+}
+
+} // namespace lmx

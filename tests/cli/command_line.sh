@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The switches and usage errors of the command line.
+source "$(dirname "$0")/lib/common.sh"
+
+expect_run 0 "" --help
+grep -q -- "--report=all|differences|context" "$WORK/stdout" || fail "--help lists --report"
+expect_run 0 "" --version
+grep -Eq '^lorrimax [0-9]+\.[0-9]+' "$WORK/stdout" || fail "--version prints the version"
+expect_run 0 "" -h
+
+# Usage errors: a one-line reason, then the usage, all on stderr, status 2.
+while IFS='|' read -r pattern args; do
+    # shellcheck disable=SC2086
+    expect_run 2 "$pattern" $args
+    grep -q "^Usage: lorrimax" "$WORK/stderr" || fail "usage after: $args"
+    [ -s "$WORK/stdout" ] && fail "nothing on stdout for: $args"
+done <<'CASES'
+^lorrimax: unknown option '--frobnicate'$|--frobnicate
+^lorrimax: unknown option '-x'$|-x a b
+^lorrimax: option '--output' needs a value$|--report=all a b --output
+^lorrimax: invalid value 'some' for --report$|--report=some --output o a b
+^lorrimax: --report needs two files$|--report=all --output o a
+^lorrimax: --report needs two files$|--report=all --output o a b c
+^lorrimax: --report needs --output FILE$|--report=context a b
+^lorrimax: invalid value '17' for --tab-stop$|--report=all -o o --tab-stop=17 a b
+^lorrimax: invalid value '0' for --tab-stop$|--report=all -o o --tab-stop 0 a b
+^lorrimax: invalid value '3' for --ignore-blanks$|--report=all -o o --ignore-blanks=3 a b
+^lorrimax: invalid value 'pages' for --line-numbers$|--report=all -o o --line-numbers=pages a b
+^lorrimax: invalid value 'maybe' for --ignore-case$|--report=all -o o --ignore-case=maybe a b
+^lorrimax: option '--help' takes no value$|--help=yes
+^lorrimax: only one of --help, --version and --report may be given$|--help --version
+CASES
+
+finish

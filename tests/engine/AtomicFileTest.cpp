@@ -1,0 +1,133 @@
+#include "rare/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class AtomicFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lmx-atomic-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override
+    {
+        const std::string command = "chmod -R u+w '" + folder_ + "' && rm -rf '" + folder_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::string Path(const char *name) const { return folder_ + "/" + name; }
+
+    static std::string Read(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Names in the folder, to see that no temporary file is left behind.
+    int EntryCount() const
+    {
+        int n = 0;
+        if (DIR *dir = opendir(folder_.c_str())) {
+            while (const dirent *entry = readdir(dir))
+                n += entry->d_name[0] != '.';
+            closedir(dir);
+        }
+        return n;
+    }
+
+    std::string folder_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheTargetKeepingItsPermissions)
+{
+    const std::string target = Path("report.html");
+    std::ofstream(target) << "old";
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+
+    rare::AtomicFile file;
+    ASSERT_TRUE(file.Open(target));
+    EXPECT_EQ(Read(target), "old") << "the target is untouched until the commit";
+    EXPECT_TRUE(file.Write("new "));
+    EXPECT_TRUE(file.Write("text"));
+    ASSERT_TRUE(file.Commit());
+
+    EXPECT_EQ(Read(target), "new text");
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(EntryCount(), 1);
+}
+
+TEST_F(AtomicFileTest, DiscardedOrDestroyedUncommittedLeavesTheTarget)
+{
+    const std::string target = Path("keep.txt");
+    std::ofstream(target) << "kept";
+    {
+        rare::AtomicFile file;
+        ASSERT_TRUE(file.Open(target));
+        file.Write("half");
+    }
+    EXPECT_EQ(Read(target), "kept");
+    EXPECT_EQ(EntryCount(), 1);
+}
+
+TEST_F(AtomicFileTest, KeepsASymbolicLinkAndReplacesItsTarget)
+{
+    const std::string real = Path("real.txt"), link = Path("link.txt");
+    std::ofstream(real) << "old";
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+
+    rare::AtomicFile file;
+    ASSERT_TRUE(file.Open(link));
+    file.Write("new");
+    ASSERT_TRUE(file.Commit(false));
+
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read(real), "new");
+}
+
+TEST_F(AtomicFileTest, UnusableTargetsFailWithTheSystemsText)
+{
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Path("locked").c_str(), 0555), 0);
+    std::ofstream(Path("readonly.txt")) << "ro";
+    ASSERT_EQ(chmod(Path("readonly.txt").c_str(), 0444), 0);
+    struct Case
+    {
+        const char *name;
+        bool byPermission; // root is not stopped by permissions
+    };
+    for (const Case c : {Case{"missing/report.html", false}, Case{"sub", false},
+                         Case{"readonly.txt", true}, Case{"locked/report.html", true}}) {
+        if (c.byPermission && geteuid() == 0)
+            continue;
+        const std::string target = Path(c.name);
+        testing::internal::CaptureStderr();
+        rare::AtomicFile file;
+        EXPECT_FALSE(file.Open(target)) << c.name;
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find("WARNING! could not open '" + target + "'"), std::string::npos)
+            << warning;
+        EXPECT_FALSE(file.Error().empty()) << c.name;
+    }
+    EXPECT_EQ(Read(Path("readonly.txt")), "ro");
+    EXPECT_EQ(EntryCount(), 3);
+}
+
+} // namespace
