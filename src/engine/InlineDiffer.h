@@ -1,0 +1,31 @@
+// Character-level differences of a changed line pair.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lmx {
+
+// Marks the bytes of two lines that are not part of their longest common
+// subsequence, exactly as the table walk over the whole pair would: from the
+// start, equal bytes are taken together; otherwise the walk advances on the
+// right when the left step is strictly worse, else on the left.  Keeps its
+// table between pairs, so a job allocates it once.
+class InlineDiffer
+{
+public:
+    // marksA gets a.size() marks, marksB b.size(): 0 common, 1 different.
+    void Compare(std::string_view a, std::string_view b, std::vector<std::uint8_t> &marksA,
+                 std::vector<std::uint8_t> &marksB);
+
+    // The plain full-table walk, without shortcuts: the reference that the
+    // shortcuts are tested against.
+    void CompareFullTable(std::string_view a, std::string_view b,
+                          std::vector<std::uint8_t> &marksA, std::vector<std::uint8_t> &marksB);
+
+private:
+    std::vector<std::uint16_t> table_;
+};
+
+} // namespace lmx
