@@ -1,7 +1,9 @@
 #include "src/engine/ComparisonJob.h"
 
+#include "rare/Report.h"
+#include "rare/Thread.h"
+
 #include <limits>
-#include <thread>
 #include <utility>
 
 namespace lmx {
@@ -22,7 +24,9 @@ bool IsDifference(const ResultItem &item)
     return item.kind != RowKind::Same && item.kind != RowKind::Removed;
 }
 
-ComparisonJob::ComparisonJob(const ComparisonSettings &settings) : settings_(settings) {}
+ComparisonJob::ComparisonJob(const ComparisonSettings &settings)
+    : settings_(settings)
+{}
 
 ComparisonJob::~ComparisonJob() = default;
 
@@ -49,8 +53,8 @@ BlockExtent ComparisonJob::BlockExtentAt(int index) const
     int last = index;
     while (last + 1 < ItemCount() && items[last + 1]->kind == kind)
         ++last;
-    return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
-            items[first].get(), items[last].get(), kind};
+    return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), items[first].get(),
+            items[last].get(), kind};
 }
 
 namespace {
@@ -112,14 +116,12 @@ std::optional<BlockExtent> ComparisonJob::NearestDifference(int index, bool wrap
     constexpr long long Far = std::numeric_limits<long long>::max();
     const std::optional<BlockExtent> previous = PreviousDifference(index, wrapAround);
     const std::optional<BlockExtent> next = NextDifference(index, wrapAround);
-    const long long toPrevious =
-        previous && previous->last < static_cast<std::uint32_t>(index)
-            ? static_cast<long long>(index) - previous->last
-            : Far;
-    const long long toNext =
-        next && next->first > static_cast<std::uint32_t>(index)
-            ? static_cast<long long>(next->first) - index
-            : Far;
+    const long long toPrevious = previous && previous->last < static_cast<std::uint32_t>(index)
+                                     ? static_cast<long long>(index) - previous->last
+                                     : Far;
+    const long long toNext = next && next->first > static_cast<std::uint32_t>(index)
+                                 ? static_cast<long long>(next->first) - index
+                                 : Far;
     if (toPrevious == Far && toNext == Far)
         return std::nullopt;
     return toPrevious <= toNext ? previous : next;
@@ -142,13 +144,34 @@ int ComparisonJob::CountDifferences(int first, int last) const
     return count;
 }
 
+namespace {
+
+// What a comparison worker owns until it hands the job over.
+struct ComparisonWork
+{
+    std::unique_ptr<ComparisonJob> job;
+    std::unique_ptr<CompletionSink> sink;
+};
+
+int ComparisonThread(void *argument)
+{
+    const std::unique_ptr<ComparisonWork> work(static_cast<ComparisonWork *>(argument));
+    const int code = work->job->Run();
+    // The hand-over: from here on the job is the sink's.
+    work->sink->ComparisonDone(std::move(work->job), code);
+    return 0;
+}
+
+} // namespace
+
 void StartComparison(std::unique_ptr<ComparisonJob> job, std::unique_ptr<CompletionSink> sink)
 {
-    std::thread worker([job = std::move(job), sink = std::move(sink)]() mutable {
-        const int code = job->Run();
-        sink->ComparisonDone(std::move(job), code);
-    });
-    worker.detach();
+    auto work = std::make_unique<ComparisonWork>(ComparisonWork{std::move(job), std::move(sink)});
+    // The handle is dropped at once: a resumed thread runs on by itself.
+    rare::ThreadHandle handle;
+    if (!rare::StartThread(handle, ComparisonThread, work.get()) || !rare::ResumeThread(handle))
+        LMX_FATAL("cannot start a comparison thread");
+    work.release(); // the worker owns it now
 }
 
 } // namespace lmx

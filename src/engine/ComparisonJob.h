@@ -16,13 +16,13 @@ namespace lmx {
 
 // Result codes of a comparison, handed to the completion sink with the job.
 namespace ResultCode {
-constexpr int Done = 0;               // compared; the job holds the rows
-constexpr int DiffMissing = 100;      // no diff program in the installation folder or on PATH
-constexpr int DiffNotStarted = 101;   // output file not created or diff not started
+constexpr int Done = 0;                 // compared; the job holds the rows
+constexpr int DiffMissing = 100;        // no diff program in the installation folder or on PATH
+constexpr int DiffNotStarted = 101;     // output file not created or diff not started
 constexpr int DiffOutputUnusable = 102; // diff output unreadable or without a difference
-constexpr int LeftFileMissing = 103;  // left file missing, not a regular file, or unreadable
-constexpr int MergeFileMissing = 104; // the code of side 1; never produced by the text job
-constexpr int RightFileMissing = 105; // the same as 103 for the right file
+constexpr int LeftFileMissing = 103;    // left file missing, not a regular file, or unreadable
+constexpr int MergeFileMissing = 104;   // the code of side 1; never produced by the text job
+constexpr int RightFileMissing = 105;   // the same as 103 for the right file
 
 // The "file missing" code of a side: 103, 104 or 105.
 constexpr int FileMissing(int side)
@@ -33,8 +33,8 @@ constexpr int FileMissing(int side)
 
 // Merge state bits of ResultItem::flags, per side.
 namespace RowFlag {
-constexpr std::uint8_t Removed = 0x01;     // the side shows no line
-constexpr std::uint8_t OtherLine = 0x02;   // the side shows the other side's line
+constexpr std::uint8_t Removed = 0x01;      // the side shows no line
+constexpr std::uint8_t OtherLine = 0x02;    // the side shows the other side's line
 constexpr std::uint8_t OwnLineEqual = 0x04; // shows its own line after being made equal
 constexpr std::uint8_t Copied = 0x08;
 constexpr std::uint8_t Moved = 0x10;
@@ -46,7 +46,9 @@ class ResultItem
 {
 public:
     ResultItem() = default;
-    explicit ResultItem(RowKind k) : kind(k) {}
+    explicit ResultItem(RowKind k)
+        : kind(k)
+    {}
     ResultItem(const ResultItem &) = default;
     ResultItem &operator=(const ResultItem &) = default;
     virtual ~ResultItem() = default;

@@ -21,8 +21,8 @@ public:
 
     // The plain full-table walk, without shortcuts: the reference that the
     // shortcuts are tested against.
-    void CompareFullTable(std::string_view a, std::string_view b,
-                          std::vector<std::uint8_t> &marksA, std::vector<std::uint8_t> &marksB);
+    void CompareFullTable(std::string_view a, std::string_view b, std::vector<std::uint8_t> &marksA,
+                          std::vector<std::uint8_t> &marksB);
 
 private:
     std::vector<std::uint16_t> table_;

@@ -65,8 +65,7 @@ public:
     // contains `text`, wrapping around and ending with start itself; -1 when
     // none does.
     int FindNext(int side, int start, std::string_view text, const FindOptions &options) const;
-    int FindPrevious(int side, int start, std::string_view text,
-                     const FindOptions &options) const;
+    int FindPrevious(int side, int start, std::string_view text, const FindOptions &options) const;
 
     // True when the side's file could not be opened for writing.
     bool ReadOnly(int side) const { return readOnly[side]; }
@@ -84,8 +83,8 @@ public:
     // One mark per byte of a and b: 0 for bytes of their longest common
     // subsequence, 1 for the others.  a and b are the shown bytes plus the
     // first line-end byte when there is one.
-    void InlineDifferences(std::string_view a, std::string_view b, std::vector<std::uint8_t> &marksA,
-                           std::vector<std::uint8_t> &marksB);
+    void InlineDifferences(std::string_view a, std::string_view b,
+                           std::vector<std::uint8_t> &marksA, std::vector<std::uint8_t> &marksB);
 
     // Builds row.segments[side] from the row's text and length on that side,
     // marking the bytes whose mark is non-zero (marks may be null).

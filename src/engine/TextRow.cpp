@@ -8,12 +8,14 @@
 
 namespace lmx {
 
-SegmentArray::SegmentArray(const std::uint8_t *codes, int count) : SegmentArray()
+SegmentArray::SegmentArray(const std::uint8_t *codes, int count)
+    : SegmentArray()
 {
     Assign(codes, count);
 }
 
-SegmentArray::SegmentArray(const SegmentArray &other) : SegmentArray()
+SegmentArray::SegmentArray(const SegmentArray &other)
+    : SegmentArray()
 {
     Assign(other.Data(), other.Count());
 }

@@ -73,7 +73,9 @@ class TextRow : public ResultItem
 {
 public:
     TextRow() = default;
-    explicit TextRow(RowKind k) : ResultItem(k) {}
+    explicit TextRow(RowKind k)
+        : ResultItem(k)
+    {}
 
     // Exchanges side 0 and side 2 of every field, the base fields included.
     void SwapSides();
