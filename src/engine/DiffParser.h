@@ -11,6 +11,13 @@
 
 namespace lmx {
 
+// Result codes of the diff runner and parser, shared with the comparison
+// jobs.
+constexpr int DiffDone = 0;
+constexpr int DiffProgramMissing = 100;
+constexpr int DiffNotStarted = 101;
+constexpr int DiffOutputUnusable = 102;
+
 // A run of rows of the side-by-side model with one kind: RightOnly, LeftOnly,
 // Different or Same (never Removed).  Rows are counted from 0; lastRow is
 // inclusive.

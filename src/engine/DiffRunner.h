@@ -10,13 +10,6 @@
 
 namespace lmx {
 
-// Result codes of the diff runner and parser, shared with the comparison
-// jobs.
-constexpr int DiffDone = 0;
-constexpr int DiffProgramMissing = 100;
-constexpr int DiffNotStarted = 101;
-constexpr int DiffOutputUnusable = 102;
-
 // Comparison options, read from the settings by the caller when a comparison
 // starts.
 struct DiffOptions

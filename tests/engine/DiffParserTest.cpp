@@ -1,0 +1,174 @@
+#include "src/engine/DiffParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using lmx::Block;
+using lmx::RowKind;
+
+namespace {
+
+constexpr RowKind R = RowKind::RightOnly;
+constexpr RowKind L = RowKind::LeftOnly;
+constexpr RowKind D = RowKind::Different;
+constexpr RowKind S = RowKind::Same;
+
+struct ParseCase
+{
+    const char *name;
+    std::string output;
+    std::vector<Block> blocks;
+    friend void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const ParseCase ParseCases[] = {
+    // Left 5 lines, right 6: the rows after the last hunk are not blocks.
+    {"WorkedExample",
+     "2c2\n< b\n---\n> B\n4a5\n> e\n",
+     {{S, 0, 0}, {D, 1, 1}, {S, 2, 3}, {R, 4, 4}}},
+    {"ChangeEqualRanges", "3,4c3,4\n", {{S, 0, 1}, {D, 2, 3}}},
+    {"ChangeMoreRightLines", "3,4c3,5\n", {{S, 0, 1}, {R, 2, 4}, {L, 5, 6}}},
+    {"ChangeTwoLeftOneRight", "3,4c3\n", {{S, 0, 1}, {L, 2, 3}, {R, 4, 4}}},
+    {"ChangeOneLeftTwoRight", "3c3,4\n", {{S, 0, 1}, {R, 2, 3}, {L, 4, 4}}},
+    {"ChangeSingle", "1c1\n", {{D, 0, 0}}},
+    {"DeleteRange", "2,3d1\n", {{S, 0, 0}, {L, 1, 2}}},
+    {"DeleteFirstLine", "1d0\n", {{L, 0, 0}}},
+    {"AddRange", "5a6,7\n", {{S, 0, 4}, {R, 5, 6}}},
+    {"AddBeforeFirstLine", "0a1\n", {{R, 0, 0}}},
+    {"AddRangeBeforeFirstLine", "0a1,3\n", {{R, 0, 2}}},
+    {"AdjacentHunks", "1d0\n2a2\n3c3\n", {{L, 0, 0}, {S, 1, 1}, {R, 2, 2}, {D, 3, 3}}},
+    {"LastLineWithoutLineEnd", "2c2", {{S, 0, 0}, {D, 1, 1}}},
+    // sscanf's %u skips white space and takes a sign; literals must match.
+    {"SpaceBeforeNumbers", " 2c\t2\n", {{S, 0, 0}, {D, 1, 1}}},
+    {"PlusSign", "+2c2\n", {{S, 0, 0}, {D, 1, 1}}},
+    {"SpaceBeforeLetterIsNoHunk", "2 c2\n4a5\n", {{S, 0, 3}, {R, 4, 4}}},
+    {"TextAfterLastNumberIgnored", "2c2 and more\n", {{S, 0, 0}, {D, 1, 1}}},
+    {"PartialFormFallsThrough", "3,4c3 ,5\n", {{S, 0, 1}, {L, 2, 3}, {R, 4, 4}}},
+    {"CrLfHeader", "2c2\r\n", {{S, 0, 0}, {D, 1, 1}}},
+    // Content, separators and remarks are skipped, whatever they look like.
+    {"SkippedLines",
+     "1c1\n< 5a6\n---\n> 7d7\n\\ No newline at end of file\n-9c9\n3a4\n",
+     {{D, 0, 0}, {S, 1, 2}, {R, 3, 3}}},
+    // A lone CR belongs to the content line: "9c9" after it is no hunk.
+    {"CrInsideContentLine", "1c1\n< a\r9c9\n---\n> b\r\r9a9\n", {{D, 0, 0}}},
+    {"EmptyOutput", "", {}},
+};
+
+class ParseTable : public testing::TestWithParam<ParseCase>
+{};
+
+TEST_P(ParseTable, Blocks)
+{
+    std::vector<Block> blocks;
+    testing::internal::CaptureStderr();
+    const int result = lmx::ParseDiffText(GetParam().output, blocks);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0) << warnings;
+    EXPECT_EQ(blocks, GetParam().blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiffParser, ParseTable, testing::ValuesIn(ParseCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct FailureCase
+{
+    const char *name;
+    std::string output;
+    friend void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+};
+
+// Text but no usable difference: 102, and the caller's list is untouched.
+const FailureCase FailureCases[] = {
+    {"MessageOnly", "diff: left.txt: No such file or directory\n"},
+    {"BlankLinesOnly", "\n \n"},
+    {"QuietMessage", "Files a and b differ\n"},
+    {"HunksGoingBackwards", "5c5\n3c3\n"},
+    {"ChangeOfLineZero", "0c0\n"},
+    {"RowBeyond32Bits", "1,4294967295d0\n"},
+    {"ReversedRangeWraps", "5,3d2\n"},
+};
+
+class FailureTable : public testing::TestWithParam<FailureCase>
+{};
+
+TEST_P(FailureTable, Unusable)
+{
+    std::vector<Block> blocks{{S, 0, 9}};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lmx::ParseDiffText(GetParam().output, blocks), 102);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find("WARNING! diff.exe failed"), std::string::npos) << warnings;
+    EXPECT_EQ(blocks, (std::vector<Block>{{S, 0, 9}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DiffParser, FailureTable, testing::ValuesIn(FailureCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DiffParser, AppendsAfterExistingBlocks)
+{
+    std::vector<Block> blocks{{S, 0, 9}};
+    EXPECT_EQ(lmx::ParseDiffText("1d0\n", blocks), 0);
+    EXPECT_EQ(blocks, (std::vector<Block>{{S, 0, 9}, {L, 0, 0}}));
+}
+
+// A file in the temporary folder, removed at the end of the test.
+class OutputFile
+{
+public:
+    explicit OutputFile(const std::string &text)
+    {
+        char name[] = "/tmp/lmx-parser-XXXXXX";
+        const int fd = mkstemp(name);
+        path_ = name;
+        EXPECT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+        close(fd);
+    }
+    ~OutputFile() { unlink(path_.c_str()); }
+    rare::String Path() const { return rare::String(path_); }
+
+private:
+    std::string path_;
+};
+
+TEST(DiffParser, FileReadAcrossChunks)
+{
+    // Content lines longer than the read size, a header line that begins one
+    // byte before the boundary of two reads, and a content line of CRs.
+    const std::size_t chunk = std::size_t(1) << 20;
+    std::string output = "1c1\n< " + std::string(chunk + 100, 'x') + "\n---\n> y\n";
+    output += "< " + std::string(chunk - output.size() % chunk - 4, 'z') + "\n";
+    output += "12345d12345\n";
+    output += "> " + std::string(3 * chunk, '\r') + "5a6\n";
+    const OutputFile file(output);
+    std::vector<Block> blocks;
+    EXPECT_EQ(lmx::ParseDiffOutput(file.Path(), blocks), 0);
+    EXPECT_EQ(blocks, (std::vector<Block>{{D, 0, 0}, {S, 1, 12343}, {L, 12344, 12344}}));
+}
+
+TEST(DiffParser, FileEmptyOrMessageOnly)
+{
+    std::vector<Block> blocks;
+    EXPECT_EQ(lmx::ParseDiffOutput(OutputFile("").Path(), blocks), 0);
+    EXPECT_TRUE(blocks.empty());
+    const OutputFile message("diff: cannot read\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lmx::ParseDiffOutput(message.Path(), blocks), 102);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("diff.exe failed"), std::string::npos);
+}
+
+TEST(DiffParser, MissingFile)
+{
+    std::vector<Block> blocks;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lmx::ParseDiffOutput(rare::String(u"/nonexistent/lmx-00000.tmp"), blocks), 102);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! cannot load diff results"),
+              std::string::npos);
+    EXPECT_TRUE(blocks.empty());
+}
+
+} // namespace
