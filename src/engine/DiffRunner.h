@@ -5,7 +5,6 @@
 #include "src/engine/DiffParser.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace lmx {
@@ -28,45 +27,29 @@ constexpr std::int64_t MinimalDiffLimit = 1048576;
 // The full path of the diff program: `diff` in the installation folder when
 // it is an executable regular file there, else the first `diff` on PATH
 // found through absolute entries only.  Empty when there is none.
-std::string FindDiffProgram();
+rare::String FindDiffProgram();
 
-// The argument vector of one run, the program first.  `largerSize` is the
-// larger of the two files' sizes (-1 when neither can be read).
-std::vector<std::string> DiffArguments(const std::string &program, const rare::String &left,
-                                       const rare::String &right, std::int64_t largerSize,
-                                       bool quiet, const DiffOptions &options);
+// The arguments of one run (argv[1...]): "-a", "-d" or "-H" by `largerSize`
+// (the larger of the two files' sizes, -1 when neither can be read), "-b" or
+// "-w", "-B", "-i", "-q" as asked, then "--" and the two paths as given.
+std::vector<rare::String> DiffArguments(const rare::String &left, const rare::String &right,
+                                        std::int64_t largerSize, bool quiet,
+                                        const DiffOptions &options);
 
 // Runs diff on `left` and `right` with standard output and standard error in
-// the file `output` (emptied first; the caller owns the file and deletes it,
-// see DiffOutputFile) and waits for it to end.  Returns 0 when diff ran to
-// completion (exit status 0 or 1: the output tells whether the files
-// differ), 100 when there is no diff program, 101 when the output file
-// cannot be opened or diff cannot be started, 102 when diff failed (exit
-// status 2 or ended by a signal).  Every failure is reported.
+// the file `output` and waits for it to end.  The file is emptied first (or
+// created privately when missing, never through a symbolic link); the caller
+// owns it and removes it after parsing: use a rare::TempFile, or DiffFiles.
+// Returns 0 when diff ran to completion (exit status 0 or 1: the output tells
+// whether the files differ), 100 when there is no diff program, 101 when the
+// output file cannot be opened or diff cannot be started, 102 when diff
+// failed (exit status 2, or ended by a signal).  Every failure is reported.
 int RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
             bool quiet, const DiffOptions &options);
 
-// A fresh temporary file ("lmx-NNNNN.tmp" in the temporary folder) for one
-// diff run, created privately and removed when the object goes away, so the
-// output never outlives its comparison.
-class DiffOutputFile
-{
-public:
-    DiffOutputFile();
-    ~DiffOutputFile();
-    DiffOutputFile(const DiffOutputFile &) = delete;
-    DiffOutputFile &operator=(const DiffOutputFile &) = delete;
-
-    // False (after a warning) when no temporary file could be created.
-    bool IsValid() const { return !path_.IsEmpty(); }
-    const rare::String &Path() const { return path_; }
-
-private:
-    rare::String path_;
-};
-
-// RunDiff and ParseDiffOutput in turn through a DiffOutputFile: the blocks of
-// the two files' differences, and 0, 100, 101 or 102.
+// RunDiff and ParseDiffOutput in turn through a temporary file that is gone
+// when this returns: appends the blocks of the two files' differences and
+// answers 0, 100, 101 or 102.
 int DiffFiles(const rare::String &left, const rare::String &right, const DiffOptions &options,
               std::vector<Block> &blocks);
 
