@@ -8,7 +8,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -141,10 +140,9 @@ NetSocket::~NetSocket()
 
 void NetSocket::Close()
 {
-    if (handle_ < 0)
+    if (!handle_)
         return;
-    ::close(handle_);
-    handle_ = -1;
+    handle_.Reset();
     localAddress_.reset();
     remoteAddress_.reset();
     localPort_ = remotePort_ = 0;
@@ -154,21 +152,21 @@ void NetSocket::Close()
 // can bound it and a signal cannot leave it half done.
 void NetSocket::ConnectWithin(const void *address, unsigned size, int timeoutMs)
 {
-    if (!SetBlocking(handle_, false))
+    if (!SetBlocking(handle_.Get(), false))
         NET_THROW(NetConnectFailed, "cannot connect");
-    if (::connect(handle_, static_cast<const sockaddr *>(address), size) != 0) {
+    if (::connect(handle_.Get(), static_cast<const sockaddr *>(address), size) != 0) {
         if (errno != EINPROGRESS && errno != EINTR)
             NET_THROW(NetConnectFailed, "connection refused or unreachable");
-        const int ready = PollFor(handle_, POLLOUT, timeoutMs);
+        const int ready = PollFor(handle_.Get(), POLLOUT, timeoutMs);
         if (ready == 0)
             NET_THROW(NetConnectFailed, "connecting timed out");
         int error = 0;
         socklen_t length = sizeof error;
-        if (ready < 0 || getsockopt(handle_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
+        if (ready < 0 || getsockopt(handle_.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
             error != 0)
             NET_THROW(NetConnectFailed, "connection refused or unreachable");
     }
-    if (!SetBlocking(handle_, true))
+    if (!SetBlocking(handle_.Get(), true))
         NET_THROW(NetConnectFailed, "cannot connect");
 }
 
@@ -179,18 +177,18 @@ std::uint16_t NetSocket::Connect(const NetAddress &address, std::uint16_t port)
     remote.sin_family = AF_INET;
     remote.sin_addr.s_addr = address.ip;
     remote.sin_port = htons(port);
-    handle_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (handle_ < 0)
+    handle_.Reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP));
+    if (!handle_)
         NET_THROW(NetConnectFailed, "no socket");
     try {
         ConnectWithin(&remote, sizeof remote, receiveTimeout_ > 0 ? receiveTimeout_ : -1);
         sockaddr_in local{};
         socklen_t length = sizeof local;
-        if (getsockname(handle_, reinterpret_cast<sockaddr *>(&local), &length) != 0)
+        if (getsockname(handle_.Get(), reinterpret_cast<sockaddr *>(&local), &length) != 0)
             NET_THROW(NetConnectFailed, "local address not available");
         sockaddr_in peer{};
         length = sizeof peer;
-        if (getpeername(handle_, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        if (getpeername(handle_.Get(), reinterpret_cast<sockaddr *>(&peer), &length) != 0)
             NET_THROW(NetConnectFailed, "peer address not available");
         localAddress_ = std::make_unique<NetAddress>(local.sin_addr.s_addr);
         remoteAddress_ = std::make_unique<NetAddress>(peer.sin_addr.s_addr);
@@ -205,12 +203,13 @@ std::uint16_t NetSocket::Connect(const NetAddress &address, std::uint16_t port)
 
 int NetSocket::Send(const void *bytes, int length)
 {
-    if (handle_ < 0 || length < 0)
+    if (!handle_ || length < 0)
         NET_THROW(NetSendFailed, "sending failed");
     for (;;) {
         // MSG_NOSIGNAL: a peer that has gone away is a failed send, not a
         // SIGPIPE that ends the process.
-        const ssize_t sent = ::send(handle_, bytes, static_cast<std::size_t>(length), MSG_NOSIGNAL);
+        const ssize_t sent =
+            ::send(handle_.Get(), bytes, static_cast<std::size_t>(length), MSG_NOSIGNAL);
         if (sent >= 0)
             return static_cast<int>(sent);
         if (errno != EINTR)
@@ -220,12 +219,12 @@ int NetSocket::Send(const void *bytes, int length)
 
 int NetSocket::Receive(void *buffer, int size)
 {
-    if (handle_ < 0 || size < 0)
+    if (!handle_ || size < 0)
         NET_THROW(NetReceiveFailed, "receiving failed");
-    if (receiveTimeout_ != 0 && PollFor(handle_, POLLIN, receiveTimeout_) <= 0)
+    if (receiveTimeout_ != 0 && PollFor(handle_.Get(), POLLIN, receiveTimeout_) <= 0)
         NET_THROW(NetTimedOut, "no data within the receive time-out");
     for (;;) {
-        const ssize_t received = ::recv(handle_, buffer, static_cast<std::size_t>(size), 0);
+        const ssize_t received = ::recv(handle_.Get(), buffer, static_cast<std::size_t>(size), 0);
         if (received >= 0)
             return static_cast<int>(received);
         if (errno != EINTR)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "rare/String.h"
+#include "rare/UniqueFd.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,7 +82,7 @@ public:
     const NetAddress *RemoteAddress() const { return remoteAddress_.get(); }
     std::uint16_t LocalPort() const { return localPort_; }
     std::uint16_t RemotePort() const { return remotePort_; }
-    bool IsOpen() const { return handle_ >= 0; }
+    bool IsOpen() const { return handle_.IsValid(); }
 
     // Closes an open socket and forgets both addresses; harmless when closed.
     void Close();
@@ -89,7 +90,7 @@ public:
 private:
     void ConnectWithin(const void *address, unsigned size, int timeoutMs);
 
-    int handle_ = -1;
+    UniqueFd handle_;
     std::unique_ptr<NetAddress> localAddress_;
     std::uint16_t localPort_ = 0;
     std::unique_ptr<NetAddress> remoteAddress_;
