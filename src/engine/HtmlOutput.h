@@ -1,0 +1,71 @@
+// Writing an HTML page: a buffered, whole-file-or-nothing output with the
+// escaping rules that every report of the system shares.
+//
+// Pages are UTF-8 with LF line breaks.  Texts taken from outside (paths,
+// file lines) are always escaped, so that a file named "<script>" stays text,
+// and links to files are written as file:// URLs with the path
+// percent-encoded.  The page replaces its target only when all of it was
+// written (rare::AtomicFile), so an existing page is never left half-written.
+#pragma once
+
+#include "rare/AtomicFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lmx {
+
+// Appends `text` (UTF-8) with "&", "<", ">" and '"' written as entities.
+void AppendHtmlEscaped(std::string &out, std::string_view text);
+// Appends "file://" and the absolute `path` percent-encoded as a URL path:
+// every byte other than an unreserved character or "/" becomes %XX.
+void AppendFileUrl(std::string &out, std::string_view path);
+// Appends "#RRGGBB" for a colour held as 0x00BBGGRR.
+void AppendHtmlColour(std::string &out, std::uint32_t colour);
+
+class HtmlOutput
+{
+public:
+    HtmlOutput();
+    HtmlOutput(const HtmlOutput &) = delete;
+    HtmlOutput &operator=(const HtmlOutput &) = delete;
+    // An output that was not closed drops what it wrote; the target stays.
+    ~HtmlOutput();
+
+    // Starts a page that will replace `target`.  Reports "could not open
+    // '%s'" and answers false when the target cannot be written; Error()
+    // then holds the system's text.
+    bool Open(const std::string &target);
+
+    void Append(std::string_view text);
+    void Append(char c) { *Room(1) = c, ++used_; }
+    void AppendEscaped(std::string_view text);
+    void AppendFileUrl(std::string_view path);
+    void AppendColour(std::uint32_t colour);
+    void AppendUnsigned(unsigned long value);
+    // Fast path for long pieces: room for at least `size` bytes at the end of
+    // the buffer, to be followed by Advance with the end of what was written.
+    // `size` is at most RoomLimit.
+    char *Room(std::size_t size);
+    static constexpr std::size_t RoomLimit = 1 << 16;
+    void Advance(char *end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+    // Writes the rest and replaces the target.  False when anything failed
+    // (reported); the target is then unchanged and Error() tells why.
+    bool Close();
+    const std::string &Error() const { return file_.Error(); }
+
+private:
+    void Flush();
+
+    static constexpr std::size_t Capacity = 1 << 20;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::string scratch_; // for the escaping helpers above
+    rare::AtomicFile file_;
+};
+
+} // namespace lmx
