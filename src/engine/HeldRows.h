@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/engine/ComparisonHost.h"
+#include "src/engine/MergeEdit.h"
 #include "src/engine/TextComparisonJob.h"
 
 #include <memory>
@@ -56,8 +57,8 @@ private:
     TextComparisonJob &job_;
     int side_;
     int position_;
-    std::vector<TextRow *> rows_;                     // the rows, wherever they are
-    std::vector<std::unique_ptr<ResultItem>> held_;   // owns them while out of the model
+    std::vector<TextRow *> rows_;                   // the rows, wherever they are
+    std::vector<std::unique_ptr<ResultItem>> held_; // owns them while out of the model
     bool inModel_ = false;
 };
 

@@ -23,8 +23,9 @@ ItemAction::ItemAction(ComparisonHost &host, ComparisonJob &job, int side, int i
     for (int i = first; i <= last; ++i)
         entries.push_back(CaptureRowState(*job.ItemAt(i), side));
     rangeFirst = block.first > 0 ? static_cast<int>(block.first) - 1 : 0;
-    rangeLast = static_cast<int>(block.last) + 1 < job.ItemCount() ? static_cast<int>(block.last) + 1
-                                                                    : static_cast<int>(block.last);
+    rangeLast = static_cast<int>(block.last) + 1 < job.ItemCount()
+                    ? static_cast<int>(block.last) + 1
+                    : static_cast<int>(block.last);
     differenceCount = host.CountDifferences(rangeFirst, rangeLast);
 }
 

@@ -25,7 +25,7 @@ class ItemAction : public Action
 public:
     // Constructs a concrete action and runs its Prepare hook: the one way to
     // make an ItemAction, so that Prepare always sees a whole object.
-    template <class T, class... Args>
+    template<class T, class... Args>
     static std::unique_ptr<T> Create(Args &&...args)
     {
         auto action = std::make_unique<T>(std::forward<Args>(args)...);

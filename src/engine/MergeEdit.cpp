@@ -81,8 +81,8 @@ void RemoveSideLine(ResultItem &row, int side)
 void ShowOtherSide(ResultItem &row, int side)
 {
     row.kind = RowKind::Same;
-    row.flags[side] =
-        (row.flags[OtherSide(side)] & RowFlag::OtherLine) ? RowFlag::OwnLineEqual : RowFlag::OtherLine;
+    row.flags[side] = (row.flags[OtherSide(side)] & RowFlag::OtherLine) ? RowFlag::OwnLineEqual
+                                                                        : RowFlag::OtherLine;
 }
 
 int ShownLineSide(const TextRow &row, int side)
@@ -120,7 +120,8 @@ std::unique_ptr<TextRow> MakeEmptyLineRow(int side)
 void InsertRows(ComparisonJob &job, int position, std::vector<std::unique_ptr<ResultItem>> rows)
 {
     const auto at = position < job.ItemCount() ? job.items.begin() + position : job.items.end();
-    job.items.insert(at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    job.items.insert(at, std::make_move_iterator(rows.begin()),
+                     std::make_move_iterator(rows.end()));
 }
 
 std::vector<std::unique_ptr<ResultItem>> EraseRows(ComparisonJob &job, int position, int count)

@@ -35,7 +35,7 @@ struct RowState
 {
     ResultItem *row = nullptr;
     RowKind kind = RowKind::Same;
-    std::uint8_t flags = 0;   // flags[side]
+    std::uint8_t flags = 0;    // flags[side]
     std::uint16_t version = 0; // version[side]
 };
 

@@ -49,14 +49,12 @@ TextItemAction::TextItemAction(ComparisonHost &host, TextComparisonJob &job, int
                                int itemIndex, bool wholeBlock)
     : ItemAction(host, job, side, itemIndex, wholeBlock)
     , textJob(job)
-{
-}
+{}
 
 TextDeleteAction::TextDeleteAction(ComparisonHost &host, TextComparisonJob &job, int side,
                                    int itemIndex, bool wholeBlock)
     : TextItemAction(host, job, side, itemIndex, wholeBlock)
-{
-}
+{}
 
 int TextDeleteAction::DescriptionId() const
 {
@@ -71,8 +69,7 @@ void TextDeleteAction::CommitExecuteEntry(ResultItem &row, const RowState &)
 TextCopyAction::TextCopyAction(ComparisonHost &host, TextComparisonJob &job, int targetSide,
                                int itemIndex, bool wholeBlock)
     : TextItemAction(host, job, targetSide, itemIndex, wholeBlock)
-{
-}
+{}
 
 int TextCopyAction::DescriptionId() const
 {
@@ -88,8 +85,7 @@ TextDropMoveAction::TextDropMoveAction(ComparisonHost &host, TextComparisonJob &
                                        int itemIndex, bool wholeBlock, int dropRow)
     : TextDeleteAction(host, job, side, itemIndex, wholeBlock)
     , moved_(host, job, side, dropRow, MovedRows(entries, side))
-{
-}
+{}
 
 int TextDropMoveAction::DescriptionId() const
 {
@@ -163,14 +159,12 @@ void TextInsertRowsAction::MarkSaved(int side)
     rows.MarkSaved(side);
 }
 
-TextDropCopyAction::TextDropCopyAction(ComparisonHost &host, TextComparisonJob &job,
-                                       int sourceSide, int sourceRow, bool wholeBlock,
-                                       int dropSide, int dropRow)
+TextDropCopyAction::TextDropCopyAction(ComparisonHost &host, TextComparisonJob &job, int sourceSide,
+                                       int sourceRow, bool wholeBlock, int dropSide, int dropRow)
     : TextInsertRowsAction(host, job, dropSide, dropRow,
                            CopiedRows(job, sourceSide, sourceRow, wholeBlock, dropSide))
     , wholeBlock_(wholeBlock)
-{
-}
+{}
 
 int TextDropCopyAction::DescriptionId() const
 {
@@ -184,7 +178,6 @@ TextInsertLineAction::TextInsertLineAction(ComparisonHost &host, TextComparisonJ
         row.push_back(MakeEmptyLineRow(side));
         return row;
     }())
-{
-}
+{}
 
 } // namespace lmx

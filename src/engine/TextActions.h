@@ -107,8 +107,8 @@ protected:
 class TextDropCopyAction : public TextInsertRowsAction
 {
 public:
-    TextDropCopyAction(ComparisonHost &host, TextComparisonJob &job, int sourceSide,
-                       int sourceRow, bool wholeBlock, int dropSide, int dropRow);
+    TextDropCopyAction(ComparisonHost &host, TextComparisonJob &job, int sourceSide, int sourceRow,
+                       bool wholeBlock, int dropSide, int dropRow);
     int DescriptionId() const override;
 
 private:
