@@ -1,0 +1,290 @@
+#include "src/engine/HtmlReport.h"
+
+#include "rare/Resources.h"
+#include "src/engine/AppSettings.h"
+#include "src/engine/HtmlOutput.h"
+#include "src/engine/TextComparisonJob.h"
+
+#include <array>
+#include <charconv>
+
+namespace lmx {
+
+namespace {
+
+// String ids of the head's caption.
+constexpr int CountTextId = 2013;
+constexpr int DifferenceSingularId = 2015;
+constexpr int DifferencePluralId = 2016;
+constexpr int DateTextId = 2129;
+
+constexpr int RowKindCount = 5;
+
+// Context rows shown before and after a run of differences.
+constexpr int ContextRows = 3;
+
+constexpr char Nbsp[] = "&nbsp;";
+
+int DigitCount(unsigned long value)
+{
+    int digits = 1;
+    while (value >= 10)
+        value /= 10, ++digits;
+    return digits;
+}
+
+// Writes the rows of one job in the page's table.
+class TextReportWriter
+{
+public:
+    TextReportWriter(HtmlOutput &out, const TextComparisonJob &job, const ReportOptions &options)
+        : out_(out)
+        , job_(job)
+        , options_(options)
+        , numberWidth_(job.ItemCount() == 0 ? 0 : DigitCount(job.ItemCount()))
+    {
+        // Every cell starts the same way for its kind and side: made once.
+        for (int kind = 0; kind < RowKindCount; ++kind) {
+            for (int side : {LeftSide, RightSide}) {
+                std::string &start = cellStart_[kind][side];
+                start = "<TD VALIGN=\"top\" BGCOLOR=\"";
+                AppendHtmlColour(start,
+                                 options.colours.CellColour(side, static_cast<RowKind>(kind)));
+                start += "\"><CODE>";
+            }
+        }
+    }
+
+    void WriteBody(ReportLayout layout)
+    {
+        switch (layout) {
+        case ReportLayout::All:
+            for (int row = 0; row < job_.ItemCount(); ++row)
+                WriteRow(row);
+            break;
+        case ReportLayout::Differences:
+            WriteDifferences();
+            break;
+        case ReportLayout::Context:
+            WriteContext();
+            break;
+        }
+    }
+
+private:
+    void WriteDifferences()
+    {
+        for (int row = 0; row < job_.ItemCount();) {
+            const BlockExtent block = job_.BlockExtentAt(row);
+            if (IsDifference(*block.firstItem))
+                WriteChunk(block.first, block.last);
+            row = static_cast<int>(block.last) + 1;
+        }
+    }
+
+    // A chunk runs from ContextRows rows before a run of differences to
+    // ContextRows rows after it; unchanged stretches shorter than twice the
+    // context keep the differences around them in one chunk.
+    void WriteContext()
+    {
+        const int count = job_.ItemCount();
+        int start = 0;
+        bool pending = false;
+        for (int row = 0; row < count;) {
+            const BlockExtent block = job_.BlockExtentAt(row);
+            const int first = static_cast<int>(block.first), last = static_cast<int>(block.last);
+            if (IsDifference(*block.firstItem)) {
+                pending = true;
+            } else if (last - first >= 2 * ContextRows - 1) {
+                if (pending)
+                    WriteChunk(start, first + ContextRows - 1);
+                pending = false;
+                start = last - (ContextRows - 1);
+            }
+            row = last + 1;
+        }
+        if (pending)
+            WriteChunk(start, count - 1);
+    }
+
+    void WriteChunk(int first, int last)
+    {
+        const TextRow &row = *job_.RowAt(first);
+        for (int side : {LeftSide, RightSide}) {
+            out_.Append(side == LeftSide ? "<TR><TD>" : "<TD>");
+            out_.Append("<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR>");
+            if (row.lineNo[side] >= 0) {
+                out_.Append("<TD ALIGN=\"center\"><B>Line ");
+                out_.AppendUnsigned(static_cast<unsigned long>(row.lineNo[side]) + 1);
+                out_.Append("</B></TD>");
+            } else {
+                out_.Append("<TD>&nbsp;</TD>");
+            }
+            out_.Append(side == LeftSide ? "</TR></TABLE></TD>\n" : "</TR></TABLE></TD></TR>\n");
+        }
+        for (int i = first; i <= last; ++i)
+            WriteRow(i);
+    }
+
+    void WriteRow(int index)
+    {
+        out_.Append("<TR>");
+        for (int side : {LeftSide, RightSide})
+            WriteCell(index, side);
+        out_.Append("</TR>\n");
+    }
+
+    void WriteCell(int index, int side)
+    {
+        const TextRow &row = *job_.RowAt(index);
+        out_.Append(cellStart_[static_cast<int>(row.kind)][side]);
+        if (options_.showLineNumbers != 2)
+            WriteNumber(options_.showLineNumbers == 0 ? index : row.lineNo[side]);
+        const auto text = (row.flags[side] & RowFlag::Removed) ? std::nullopt
+                                                                : job_.GetRowText(side, index);
+        if (text) {
+            char *room = out_.Room(EscapedLineRoom);
+            out_.Advance(EscapeLine(text->data(), text->size(), options_.line, room));
+        } else {
+            out_.Append(Nbsp);
+        }
+        out_.Append("</CODE></TD>");
+    }
+
+    // The number (zero-based, -1 for none) right-aligned in the number width
+    // with "&nbsp;", then one "&nbsp;".
+    void WriteNumber(long zeroBased)
+    {
+        char digits[24];
+        int size = 0;
+        if (zeroBased >= 0)
+            size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, zeroBased + 1).ptr -
+                                    digits);
+        for (int pad = size; pad < numberWidth_; ++pad)
+            out_.Append(Nbsp);
+        out_.Append(std::string_view(digits, static_cast<std::size_t>(size)));
+        out_.Append(Nbsp);
+    }
+
+    HtmlOutput &out_;
+    const TextComparisonJob &job_;
+    const ReportOptions &options_;
+    const int numberWidth_;
+    std::array<std::array<std::string, SideCount>, RowKindCount> cellStart_;
+};
+
+void AppendFileLink(HtmlOutput &out, const std::string &path)
+{
+    out.Append("<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR><TD ALIGN=\"center\"><A HREF=\"");
+    out.AppendFileUrl(path);
+    out.Append("\">");
+    out.AppendEscaped(path);
+    out.Append("</A></TD></TR></TABLE></TD>");
+}
+
+bool WriteReportToSetting(ReportLayout layout, const TextComparisonJob &job,
+                          const rare::String &leftPath, const rare::String &rightPath,
+                          const AppSettings &settings, std::string *error)
+{
+    return WriteReport(layout, job, leftPath, rightPath, settings.ExportResults(),
+                       ReportOptionsFrom(settings, TheColours()), error);
+}
+
+} // namespace
+
+rare::String DifferenceCountText(int differenceCount)
+{
+    rare::String count;
+    rare::FormatInt(count, differenceCount);
+    return rare::LoadResStringFormatted(
+        CountTextId, count,
+        rare::LoadResString(differenceCount == 1 ? DifferenceSingularId : DifferencePluralId));
+}
+
+rare::String ReportDateText(rare::TimeValue time)
+{
+    rare::String date, clock;
+    rare::FormatDateTime(date, time, 5);
+    rare::FormatDateTime(clock, time, 2);
+    return rare::LoadResStringFormatted(DateTextId, date, clock);
+}
+
+void WriteReportHead(HtmlOutput &out, const rare::String &leftPath, const rare::String &rightPath,
+                     int differenceCount, rare::TimeValue time)
+{
+    const std::string paths[2] = {leftPath.ToUtf8(), rightPath.ToUtf8()};
+    out.Append("<HTML>\n<HEAD>\n"
+               "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+               "<TITLE>");
+    out.AppendEscaped(paths[0]);
+    out.Append(", ");
+    out.AppendEscaped(paths[1]);
+    out.Append("</TITLE>\n</HEAD>\n"
+               "<BODY BGCOLOR=\"#FFFFFF\">\n"
+               "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">\n"
+               "<TR><TD ALIGN=\"center\" COLSPAN=\"2\"><B>");
+    out.AppendEscaped(DifferenceCountText(differenceCount).ToUtf8());
+    out.Append("</B> (");
+    out.AppendEscaped(ReportDateText(time != 0 ? time : rare::Now()).ToUtf8());
+    out.Append(")</TD></TR>\n\n<TR><TD WIDTH=\"50%\">");
+    AppendFileLink(out, paths[0]);
+    out.Append("\n<TD WIDTH=\"50%\">");
+    AppendFileLink(out, paths[1]);
+    out.Append("</TR>\n\n");
+}
+
+void WriteReportEnd(HtmlOutput &out)
+{
+    out.Append("</TABLE>\n</BODY>\n</HTML>\n");
+}
+
+ReportOptions ReportOptionsFrom(const AppSettings &settings, const Colours &colours)
+{
+    ReportOptions options;
+    options.showLineNumbers = settings.ShowLineNumbers();
+    options.line.tabStop = settings.TabStop();
+    options.line.showWhiteSpace = settings.ShowWhiteSpace();
+    options.colours = colours;
+    return options;
+}
+
+bool WriteReport(ReportLayout layout, const TextComparisonJob &job, const rare::String &leftPath,
+                 const rare::String &rightPath, const rare::String &output,
+                 const ReportOptions &options, std::string *error)
+{
+    HtmlOutput out;
+    bool written = out.Open(output.ToUtf8());
+    if (written) {
+        WriteReportHead(out, leftPath, rightPath, job.CountDifferences(), options.time);
+        TextReportWriter(out, job, options).WriteBody(layout);
+        WriteReportEnd(out);
+        written = out.Close();
+    }
+    if (!written && error)
+        *error = out.Error();
+    return written;
+}
+
+bool WriteReportAll(const TextComparisonJob &job, const rare::String &leftPath,
+                    const rare::String &rightPath, const AppSettings &settings, std::string *error)
+{
+    return WriteReportToSetting(ReportLayout::All, job, leftPath, rightPath, settings, error);
+}
+
+bool WriteReportDifferences(const TextComparisonJob &job, const rare::String &leftPath,
+                            const rare::String &rightPath, const AppSettings &settings,
+                            std::string *error)
+{
+    return WriteReportToSetting(ReportLayout::Differences, job, leftPath, rightPath, settings,
+                                error);
+}
+
+bool WriteReportContext(const TextComparisonJob &job, const rare::String &leftPath,
+                        const rare::String &rightPath, const AppSettings &settings,
+                        std::string *error)
+{
+    return WriteReportToSetting(ReportLayout::Context, job, leftPath, rightPath, settings,
+                                error);
+}
+
+} // namespace lmx
