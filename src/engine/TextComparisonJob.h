@@ -49,9 +49,14 @@ public:
     // the files, builds and numbers the rows.  Answers a ResultCode.
     int Run() override;
 
-    // Loads both files and turns `blocks` (the parser's, in row order) into
-    // rows.  0, or 103/105 when a file cannot be loaded.
-    int BuildModel(const std::vector<Block> &blocks);
+    // Loads both files (unless LoadFiles did already) and turns `blocks`
+    // (the parser's, in row order) into rows.  0, or 103/105 when a file
+    // cannot be loaded.
+    int BuildModel(std::vector<Block> blocks);
+
+    // Loads both files and their read-only flags; 0, 103 or 105.  Run calls
+    // it while diff runs; a second call does nothing.
+    int LoadFiles();
 
     // Numbers the lines of sides 0 and 2 in row order.  A side that a row
     // leaves without a line gets -1 and does not advance its counter.
@@ -95,7 +100,17 @@ public:
     std::array<std::int32_t, SideCount> size{};
 
 private:
+    class RowBuilder;
+
+    int FindFrom(int side, int start, int direction, std::string_view text,
+                 const FindOptions &options) const;
+
+    // The end of the buffer that holds `text` (EmptyLineText included), or
+    // null when no buffer does.
+    const char *BufferEndOf(const char *text) const;
+
     InlineDiffer differ_; // one table for every pair of this job
+    bool loaded_ = false;
 };
 
 } // namespace lmx

@@ -77,8 +77,9 @@ public:
         : ResultItem(k)
     {}
 
-    // Exchanges side 0 and side 2 of every field, the base fields included.
-    void SwapSides();
+    // Exchanges side 0 and side 2 of the text fields (lineNo, text,
+    // segments, length); the base fields are the job's to exchange.
+    void SwapTextSides();
 
     // Line number in its file from 0; -1 when the row has no line there.
     std::array<std::int32_t, SideCount> lineNo = {-1, -1, -1};
@@ -95,5 +96,14 @@ inline constexpr char EmptyLineText[] = "\r\n";
 
 // Longest displayed part of a line; the rest is kept but not displayed.
 constexpr int MaxLineLength = 2000;
+
+// The display segments of one line: `length` shown bytes at `text`, then a
+// line-end segment when `hasLineEnd`.  `marks` is null (nothing marked) or
+// holds one mark per shown byte, plus one for the line end when
+// `hasLineEnd`; a non-zero mark sets Segment::Marked.  A line that is valid
+// UTF-8 is never cut inside a character, and a character is marked when any
+// of its bytes is; other lines are taken byte by byte.
+SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
+                               const std::uint8_t *marks);
 
 } // namespace lmx
