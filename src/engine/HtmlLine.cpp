@@ -65,59 +65,7 @@ int SequenceLength(unsigned char b)
     return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
 }
 
-// Length of the valid UTF-8 sequence at p[0..size), or 0.
-int ValidSequenceAt(const unsigned char *p, std::size_t size)
-{
-    const unsigned char b0 = p[0];
-    int len;
-    std::uint32_t cp, min;
-    if ((b0 & 0xE0) == 0xC0)
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    else if ((b0 & 0xF0) == 0xE0)
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    else if ((b0 & 0xF8) == 0xF0)
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    else
-        return 0;
-    if (static_cast<std::size_t>(len) > size)
-        return 0;
-    for (int k = 1; k < len; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
 } // namespace
-
-bool IsValidUtf8(const char *bytes, std::size_t size)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
-    std::size_t i = 0;
-    while (i < size) {
-        // Most lines are ASCII: skip eight bytes at a time while they are.
-        if (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const int len = ValidSequenceAt(p + i, size - i);
-        if (len == 0)
-            return false;
-        i += static_cast<std::size_t>(len);
-    }
-    return true;
-}
 
 char *EscapeLine(const char *bytes, std::size_t size, const LineStyle &style, char *out)
 {

@@ -1,6 +1,8 @@
 // One line of a compared file as HTML text, the way the text panes show it.
 #pragma once
 
+#include "src/engine/Utf8.h"
+
 #include <cstddef>
 
 namespace lmx {
@@ -30,9 +32,5 @@ constexpr std::size_t EscapedLineRoom = EscapedLineLimit + 128;
 // - Line feed: "¶" with showWhiteSpace, else "&nbsp;"; carriage return:
 //   nothing; "&", "<", ">", '"': entities; other control bytes: a space.
 char *EscapeLine(const char *bytes, std::size_t size, const LineStyle &style, char *out);
-
-// Whether `size` bytes are well-formed UTF-8 (no overlong forms, surrogates
-// or values past U+10FFFF).
-bool IsValidUtf8(const char *bytes, std::size_t size);
 
 } // namespace lmx

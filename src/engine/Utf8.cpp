@@ -26,6 +26,15 @@ bool IsValidUtf8(const char *bytes, std::size_t n)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     std::size_t i = 0;
     while (i < n) {
+        // Most lines are ASCII: skip eight bytes at a time while they are.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
