@@ -85,6 +85,12 @@ void SegmentArray::Clear()
     Free();
 }
 
+void TextRow::SwapSides()
+{
+    SwapResultSides();
+    SwapTextSides();
+}
+
 void TextRow::SwapTextSides()
 {
     std::swap(lineNo[LeftSide], lineNo[RightSide]);

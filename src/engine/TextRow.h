@@ -77,8 +77,10 @@ public:
         : ResultItem(k)
     {}
 
-    // Exchanges side 0 and side 2 of the text fields (lineNo, text,
-    // segments, length); the base fields are the job's to exchange.
+    // Exchanges side 0 and side 2 of every field, the base fields included
+    // (for rows held outside a job).
+    void SwapSides();
+    // The same for the text fields only (lineNo, text, segments, length).
     void SwapTextSides();
 
     // Line number in its file from 0; -1 when the row has no line there.
