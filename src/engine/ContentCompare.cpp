@@ -1,0 +1,102 @@
+#include "src/engine/ContentCompare.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lmx {
+
+namespace {
+
+constexpr std::size_t BlockSize = 4096;
+
+class InputFile
+{
+public:
+    // Opens without blocking (a pipe would wait for a writer) and accepts
+    // regular files only.
+    explicit InputFile(const std::string &path)
+        : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
+    {
+        struct stat status;
+        if (fd_ >= 0 && (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {
+            close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ >= 0)
+            size_ = status.st_size;
+    }
+    ~InputFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    off_t Size() const { return size_; }
+
+    // Reads `want` bytes unless the file ends first; -1 on a read error.
+    long Read(char *block, std::size_t want)
+    {
+        std::size_t count = 0;
+        while (count < want) {
+            const ssize_t n = read(fd_, block + count, want - count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            count += std::size_t(n);
+        }
+        return long(count);
+    }
+
+private:
+    int fd_;
+    off_t size_ = 0;
+};
+
+} // namespace
+
+bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath)
+{
+    InputFile left(leftPath);
+    if (!left.IsOpen())
+        return false;
+    InputFile right(rightPath);
+    if (!right.IsOpen())
+        return false;
+    // Regular files of different sizes end at different points, which the
+    // block walk would find too; with equal sizes the walk stops at the known
+    // end instead of asking for it once more.
+    if (left.Size() != right.Size())
+        return true;
+    std::array<char, BlockSize> a, b;
+    for (off_t remaining = left.Size(); remaining > 0;) {
+        const std::size_t want = std::size_t(std::min<off_t>(remaining, off_t(BlockSize)));
+        const long na = left.Read(a.data(), want);
+        const long nb = right.Read(b.data(), want);
+        if (na < 0 || nb < 0)
+            return false; // unreadable counts as equal, as a failed open does
+        if (na != nb || std::memcmp(a.data(), b.data(), std::size_t(na)) != 0)
+            return true;
+        if (std::size_t(na) < want)
+            return false; // both shrank alike since they were opened
+        remaining -= na;
+    }
+    return false;
+}
+
+bool BothReadableFiles(const std::string &leftPath, const std::string &rightPath)
+{
+    return InputFile(leftPath).IsOpen() && InputFile(rightPath).IsOpen();
+}
+
+} // namespace lmx
