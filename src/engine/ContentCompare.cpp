@@ -1,5 +1,8 @@
 #include "src/engine/ContentCompare.h"
 
+#include "rare/UniqueFd.h"
+#include "src/engine/DiffRunner.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -23,22 +26,13 @@ public:
         : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
     {
         struct stat status;
-        if (fd_ >= 0 && (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))) {
-            close(fd_);
-            fd_ = -1;
-        }
-        if (fd_ >= 0)
+        if (fd_ && (fstat(fd_.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
+            fd_.Reset();
+        if (fd_)
             size_ = status.st_size;
     }
-    ~InputFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    InputFile(const InputFile &) = delete;
-    InputFile &operator=(const InputFile &) = delete;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsValid(); }
     off_t Size() const { return size_; }
 
     // Reads `want` bytes unless the file ends first; -1 on a read error.
@@ -46,7 +40,7 @@ public:
     {
         std::size_t count = 0;
         while (count < want) {
-            const ssize_t n = read(fd_, block + count, want - count);
+            const ssize_t n = read(fd_.Get(), block + count, want - count);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -59,7 +53,7 @@ public:
     }
 
 private:
-    int fd_;
+    rare::UniqueFd fd_;
     off_t size_ = 0;
 };
 
@@ -94,9 +88,22 @@ bool QuickContentCompare(const std::string &leftPath, const std::string &rightPa
     return false;
 }
 
-bool BothReadableFiles(const std::string &leftPath, const std::string &rightPath)
+bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
+                        const DiffOptions &options)
 {
-    return InputFile(leftPath).IsOpen() && InputFile(rightPath).IsOpen();
+    // diff would wait on a pipe as well; what the quick test cannot read
+    // counts as equal here too.
+    if (!InputFile(leftPath).IsOpen() || !InputFile(rightPath).IsOpen())
+        return false;
+    DiffOutputFile output;
+    if (!output.IsValid())
+        return false;
+    const rare::String left(leftPath, rare::CodePage::Utf8);
+    const rare::String right(rightPath, rare::CodePage::Utf8);
+    if (RunDiff(left, right, output.Path(), true, options) != DiffDone)
+        return false; // RunDiff has reported why
+    struct stat status;
+    return stat(output.Path().Narrow(), &status) != 0 || status.st_size != 0;
 }
 
 } // namespace lmx

@@ -5,13 +5,18 @@
 
 namespace lmx {
 
+struct DiffOptions;
+
 // Byte-by-byte test in blocks of 4096 bytes, stopping at the first block
 // that differs.  A file that cannot be opened, or that is not a regular file
 // (a pipe or a device would block or never end), counts as equal: the
 // answer is then no difference, and nothing is left open.
 bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath);
 
-// Whether both paths name regular files this process can open for reading.
-bool BothReadableFiles(const std::string &leftPath, const std::string &rightPath);
+// The external diff's quiet answer, with the blank, empty-line and case
+// options of text comparisons.  A failed run counts as equal (diff's runner
+// reports it); an output whose size cannot be read counts as a difference.
+bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
+                        const DiffOptions &options);
 
 } // namespace lmx

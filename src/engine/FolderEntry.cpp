@@ -85,6 +85,8 @@ bool ScanFolder(const std::string &folder, EntryList &out)
 
 std::string JoinPath(const std::string &folder, const std::string &name)
 {
+    if (folder.empty())
+        return name;
     std::size_t end = folder.size();
     while (end > 1 && folder[end - 1] == '/')
         --end;
@@ -93,11 +95,6 @@ std::string JoinPath(const std::string &folder, const std::string &name)
         path += '/';
     path += name;
     return path;
-}
-
-rare::String JoinPath(const rare::String &folder, const rare::String &name)
-{
-    return rare::String(JoinPath(folder.ToUtf8(), name.ToUtf8()), rare::CodePage::Utf8);
 }
 
 } // namespace lmx

@@ -43,9 +43,9 @@ using EntryList = std::vector<FolderEntry>;
 // file with unknown status.
 bool ScanFolder(const std::string &folder, EntryList &out);
 
-// Joins a folder path and an entry name with one "/", trailing separators of
-// the folder removed first ("/" itself stays "/").
+// rare::JoinPath for paths kept as the system's bytes (names need not be
+// valid UTF-8): one "/" between the parts, trailing separators of the folder
+// removed first; an empty folder gives the name unchanged.
 std::string JoinPath(const std::string &folder, const std::string &name);
-rare::String JoinPath(const rare::String &folder, const rare::String &name);
 
 } // namespace lmx

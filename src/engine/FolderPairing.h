@@ -16,8 +16,8 @@ using NameCollate = int (*)(const rare::String &a, const rare::String &b);
 
 struct PairingRules
 {
-    bool compareMissing = true; // one-sided entries count as differences
-    bool ignoreNameCase = true; // a second, case-insensitive search
+    bool compareMissing = true;          // one-sided entries count as differences
+    bool ignoreNameCase = true;          // a second, case-insensitive search
     NameCollate collate = nullptr;       // null: code-unit order
     NameCollate collateNoCase = nullptr; // null: code units after ToUpperChar
 };
