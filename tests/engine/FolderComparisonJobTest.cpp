@@ -1,0 +1,348 @@
+#include "src/engine/FolderComparisonJob.h"
+#include "tests/engine/FolderTree.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace lmx {
+namespace {
+
+using rare::String;
+using test::FolderTree;
+
+constexpr std::int64_t T = 1600000000;
+
+// One row as "kind left|right marks", kind one of < > ! = x, marks in hex
+// when any is set.
+std::string RowText(const FolderItem &item)
+{
+    static const char kinds[] = "><!=x";
+    std::string text(1, kinds[int(item.kind)]);
+    text += " " + item.names[LeftSide].ToUtf8() + "|" + item.names[RightSide].ToUtf8();
+    if (item.marks[LeftSide] || item.marks[RightSide]) {
+        char marks[16];
+        std::snprintf(marks, sizeof marks, " %02x,%02x", item.marks[LeftSide],
+                      item.marks[RightSide]);
+        text += marks;
+    }
+    return text;
+}
+
+std::string Rows(const FolderComparisonJob &job)
+{
+    std::string rows;
+    for (int i = 0; i < job.ItemCount(); ++i)
+        rows += (i ? "; " : "") + RowText(*job.FolderItemAt(i));
+    return rows;
+}
+
+struct Outcome
+{
+    int code;
+    std::string rows;
+};
+
+Outcome Compare(const std::string &left, const std::string &right,
+                const FolderSettings &settings = {})
+{
+    FolderComparisonJob job(String(left, rare::CodePage::Utf8),
+                            String(right, rare::CodePage::Utf8), ComparisonSettings(), settings);
+    const int code = job.Run();
+    return {code, Rows(job)};
+}
+
+// Two sides "l" and "r" built by `build`, then compared.
+struct Case
+{
+    const char *what;
+    std::function<void(const FolderTree &)> build;
+    std::function<void(FolderSettings &)> configure;
+    const char *rows;
+};
+
+void Check(const Case &c)
+{
+    FolderTree tree;
+    tree.Folder("l");
+    tree.Folder("r");
+    c.build(tree);
+    FolderSettings settings;
+    if (c.configure)
+        c.configure(settings);
+    const Outcome outcome = Compare(tree.Path("l"), tree.Path("r"), settings);
+    EXPECT_EQ(outcome.code, 0) << c.what;
+    EXPECT_EQ(outcome.rows, c.rows) << c.what;
+}
+
+TEST(FolderComparisonJob, MissingFoldersGiveTheirSideCode)
+{
+    FolderTree tree;
+    EXPECT_EQ(Compare("", "").code, ResultCode::LeftFolderMissing);
+    EXPECT_EQ(Compare("", tree.Root()).code, ResultCode::LeftFolderMissing);
+    EXPECT_EQ(Compare(tree.Root(), tree.Path("none")).code, ResultCode::RightFolderMissing);
+    tree.File("file");
+    EXPECT_EQ(Compare(tree.Path("file"), tree.Root()).code, ResultCode::LeftFolderMissing);
+    EXPECT_EQ(Compare(tree.Root(), tree.Root()).code, 0);
+}
+
+TEST(FolderComparisonJob, UnlistableFolderIsMissingNotEmpty)
+{
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "modes do not bind the superuser";
+    FolderTree tree;
+    tree.File("l/a");
+    tree.File("r/a");
+    chmod(tree.Path("r").c_str(), 0);
+    EXPECT_EQ(Compare(tree.Path("l"), tree.Path("r")).code, ResultCode::RightFolderMissing);
+    chmod(tree.Path("r").c_str(), 0700);
+    chmod(tree.Path("l").c_str(), 0);
+    EXPECT_EQ(Compare(tree.Path("l"), tree.Path("r")).code, ResultCode::LeftFolderMissing);
+}
+
+TEST(FolderComparisonJob, ListsPairsAndOneSidedEntries)
+{
+    const Case table[] = {
+        {"two empty folders", [](const FolderTree &) {}, nullptr, ""},
+        {"a file and a folder of one name",
+         [](const FolderTree &t) {
+             t.File("l/a", "", T);
+             t.Folder("r/a", T);
+         },
+         nullptr, "> |a; < a|"},
+        {"a file and a folder, missing entries ignored",
+         [](const FolderTree &t) {
+             t.File("l/a", "", T);
+             t.Folder("r/a", T);
+         },
+         [](FolderSettings &s) { s.compareMissing = false; }, ""},
+        {"case-only name difference",
+         [](const FolderTree &t) {
+             t.File("l/Report.TXT", "x", T);
+             t.File("r/report.txt", "x", T);
+         },
+         nullptr, "= Report.TXT|report.txt"},
+        {"case-only name difference, case significant",
+         [](const FolderTree &t) {
+             t.File("l/Report.TXT", "x", T);
+             t.File("r/report.txt", "x", T);
+         },
+         [](FolderSettings &s) { s.ignoreNameCase = false; },
+         "< Report.TXT|; > |report.txt"},
+        {"exact partner first; the other case variant stays alone",
+         [](const FolderTree &t) {
+             t.File("l/A", "x", T);
+             t.File("l/a", "x", T);
+             t.File("r/a", "x", T);
+         },
+         nullptr, "= a|a; < A|"},
+        {"folders first, then names ignoring case; left-only marks are attributes",
+         [](const FolderTree &t) {
+             t.File("l/b", "", T);
+             t.File("l/.c", "", T);
+             t.Folder("l/Z", T);
+             t.File("r/A", "", T);
+             t.Folder("r/y", T);
+         },
+         nullptr, "> |y; < Z|; < .c| 01,00; > |A; < b|"},
+        {"include filter keeps folders",
+         [](const FolderTree &t) {
+             t.File("l/a.txt", "", T);
+             t.File("l/a.c", "", T);
+             t.Folder("l/sub", T);
+         },
+         [](FolderSettings &s) {
+             s.haveIncludeFilter = true;
+             s.includeFilter = u"*.TXT";
+         },
+         "< sub|; < a.txt|"},
+        {"exclude filter drops folders",
+         [](const FolderTree &t) {
+             t.File("l/a.txt", "", T);
+             t.Folder("l/obj", T);
+         },
+         [](FolderSettings &s) {
+             s.haveExcludeFilter = true;
+             s.excludeFilter = u"obj";
+         },
+         "< a.txt|"},
+        {"ShowSame off leaves out equal pairs",
+         [](const FolderTree &t) {
+             t.File("l/same", "x", T);
+             t.File("r/same", "x", T);
+             t.File("l/new", "x", T + 1);
+             t.File("r/new", "x", T);
+         },
+         [](FolderSettings &s) { s.showSame = false; }, "! new|new 04,00"},
+    };
+    for (const Case &c : table)
+        Check(c);
+}
+
+TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
+{
+    const auto oneByte = [](const FolderTree &t) {
+        t.File("l/f", "abc", T);
+        t.File("r/f", "abd", T);
+    };
+    const auto subfolders = [](const FolderTree &t) {
+        t.File("l/s/deep/f", "x", T);
+        t.File("r/s/deep/f", "y", T);
+        t.SetTime("l/s/deep", T);
+        t.SetTime("r/s/deep", T);
+        t.SetTime("l/s", T);
+        t.SetTime("r/s", T + 5);
+    };
+    const auto extraFile = [](const FolderTree &t) {
+        t.File("l/s/f", "x", T);
+        t.File("r/s/f", "x", T);
+        t.File("r/s/extra", "x", T);
+        t.SetTime("l/s", T);
+        t.SetTime("r/s", T);
+    };
+    const Case table[] = {
+        {"one differing byte, no content test", oneByte, nullptr, "= f|f"},
+        {"one differing byte, quick test", oneByte,
+         [](FolderSettings &s) { s.compareQuick = true; }, "! f|f 10,10"},
+        {"times one second apart",
+         [](const FolderTree &t) {
+             t.File("l/f", "x", T);
+             t.File("r/f", "x", T + 1);
+         },
+         nullptr, "! f|f 00,04"},
+        {"times compared at full width",
+         [](const FolderTree &t) {
+             t.File("l/f", "x", 0x100000000LL + T);
+             t.File("r/f", "x", T);
+         },
+         nullptr, "! f|f 04,00"},
+        {"sizes",
+         [](const FolderTree &t) {
+             t.File("l/f", "x", T);
+             t.File("r/f", "xy", T);
+         },
+         nullptr, "! f|f 00,08"},
+        {"sizes not compared",
+         [](const FolderTree &t) {
+             t.File("l/f", "x", T);
+             t.File("r/f", "xy", T);
+         },
+         [](FolderSettings &s) { s.compareSize = false; }, "= f|f"},
+        {"subfolders: date and deep content", subfolders,
+         [](FolderSettings &s) { s.compareQuick = true; }, "! s|s 00,14"},
+        {"subfolders: deep content only", subfolders,
+         [](FolderSettings &s) {
+             s.compareQuick = true;
+             s.compareDate = false;
+         },
+         "! s|s 10,10"},
+        {"subfolders not compared", subfolders,
+         [](FolderSettings &s) {
+             s.compareQuick = true;
+             s.compareDate = false;
+             s.compareSubfolders = false;
+         },
+         "= s|s"},
+        {"subfolder with an extra file", extraFile, nullptr, "! s|s 10,10"},
+        {"subfolder with an extra file, missing entries ignored", extraFile,
+         [](FolderSettings &s) { s.compareMissing = false; }, "= s|s"},
+    };
+    for (const Case &c : table)
+        Check(c);
+}
+
+TEST(FolderComparisonJob, FollowsLinksToFilesButNeverRecursesThroughLinks)
+{
+    const Case table[] = {
+        {"a link to a file is that file",
+         [](const FolderTree &t) {
+             t.File("target", "abc", T);
+             t.Link("l/f", "../target");
+             t.File("r/f", "abd", T);
+         },
+         [](FolderSettings &s) { s.compareQuick = true; }, "! f|f 10,10"},
+        {"a link to a folder is a folder, its contents unread",
+         [](const FolderTree &t) {
+             t.File("elsewhere/only-here", "", T);
+             t.SetTime("elsewhere", T);
+             t.Link("l/s", "../elsewhere");
+             t.Folder("r/s", T);
+         },
+         nullptr, "= s|s"},
+        {"links that loop end nowhere",
+         [](const FolderTree &t) {
+             t.Link("l/loop", ".");
+             t.Link("r/loop", ".");
+         },
+         [](FolderSettings &s) { s.compareDate = false; }, "= loop|loop"},
+        {"a dangling link is a file that cannot be read",
+         [](const FolderTree &t) {
+             t.Link("l/f", "nowhere");
+             t.File("r/f", "x", T);
+         },
+         [](FolderSettings &s) { s.compareQuick = true; }, "= f|f"},
+    };
+    for (const Case &c : table)
+        Check(c);
+}
+
+TEST(FolderComparisonJob, ComparesReadOnlyAttributes)
+{
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "modes do not bind the superuser";
+    const Case c = {"read-only on the right alone",
+                    [](const FolderTree &t) {
+                        t.File("l/f", "x", T);
+                        t.File("r/f", "x", T);
+                        chmod(t.Path("r/f").c_str(), 0444);
+                    },
+                    [](FolderSettings &s) { s.compareAttribs = true; }, "! f|f 00,02"};
+    Check(c);
+}
+
+TEST(FolderComparisonJob, SwapSidesReadsAsTheOtherWayRound)
+{
+    FolderTree tree;
+    tree.File("l/only", "", T);
+    tree.File("l/f", "x", T + 1);
+    tree.File("r/f", "x", T);
+    FolderComparisonJob job(String(tree.Path("l"), rare::CodePage::Utf8),
+                            String(tree.Path("r"), rare::CodePage::Utf8), ComparisonSettings(),
+                            FolderSettings());
+    ASSERT_EQ(job.Run(), 0);
+    job.items[0]->flags[LeftSide] = RowFlag::OtherLine;
+    job.SwapSides();
+    EXPECT_EQ(Rows(job), "! |f 00,04; > |only");
+    EXPECT_EQ(job.FolderItemAt(1)->fileNames[RightSide], "only");
+    EXPECT_EQ(job.items[0]->flags[RightSide], RowFlag::OtherLine);
+    EXPECT_EQ(job.paths[LeftSide], String(tree.Path("r"), rare::CodePage::Utf8));
+}
+
+TEST(FolderComparisonJob, RecordsIconKeys)
+{
+    struct Case
+    {
+        bool isFolder;
+        const char16_t *path;
+        int stock;
+        const char16_t *typeKey;
+    };
+    const Case table[] = {
+        {true, u"/x/dir.txt", StockFolderIcon, u""},
+        {false, u"/x/a.txt", -1, u".txt"},
+        {false, u"/x/a.TXT", -1, u".TXT"},
+        {false, u"/x/README", StockDocumentIcon, u""},
+        {false, u"/x/name.", StockDocumentIcon, u""},
+        {false, u"/x.d/README", StockDocumentIcon, u""},
+        {false, u"/x/setup.EXE", -1, u"/x/setup.EXE"},
+    };
+    for (const Case &c : table) {
+        const IconKey key = IconKeyFor(c.isFolder, String(c.path));
+        EXPECT_EQ(key.stock, c.stock) << String(c.path);
+        EXPECT_EQ(key.typeKey, String(c.typeKey)) << String(c.path);
+    }
+}
+
+} // namespace
+} // namespace lmx
