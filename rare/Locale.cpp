@@ -449,14 +449,32 @@ int Collate(const String &a, const String &b)
     return Sign(wcscoll_l(Wide32(a).c_str(), Wide32(b).c_str(), UserLocale()));
 }
 
-int CollateNoCase(const String &a, const String &b)
+std::wstring FoldCase(const String &text)
 {
     const locale_t loc = UserLocale();
-    std::wstring wa = Wide32(a), wb = Wide32(b);
-    for (auto *w : {&wa, &wb})
-        for (wchar_t &c : *w)
-            c = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), loc));
-    return Sign(wcscoll_l(wa.c_str(), wb.c_str(), loc));
+    std::wstring folded = Wide32(text);
+    for (wchar_t &c : folded)
+        c = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), loc));
+    return folded;
+}
+
+int CollateNoCase(const String &a, const String &b)
+{
+    return Sign(wcscoll_l(FoldCase(a).c_str(), FoldCase(b).c_str(), UserLocale()));
+}
+
+std::wstring CollationKeyNoCase(const String &text)
+{
+    const locale_t loc = UserLocale();
+    const std::wstring folded = FoldCase(text);
+    std::wstring key(folded.size() * 2 + 8, L'\0');
+    std::size_t length = wcsxfrm_l(key.data(), folded.c_str(), key.size(), loc);
+    if (length >= key.size()) {
+        key.assign(length + 1, L'\0');
+        length = wcsxfrm_l(key.data(), folded.c_str(), key.size(), loc);
+    }
+    key.resize(length);
+    return key;
 }
 
 TimeValue Now()

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 namespace rare {
 
@@ -67,6 +68,14 @@ void FormatDateTime(String &out, TimeValue time, int mode, const char *format = 
 // comparison of code points.
 int Collate(const String &a, const String &b);
 int CollateNoCase(const String &a, const String &b);
+// The text as CollateNoCase sees it: code points, lower-cased in the user's
+// locale.  Texts that CollateNoCase finds equal have equal folds (when the
+// collation tells every two different texts apart), so a fold can index
+// names for either collation.
+std::wstring FoldCase(const String &text);
+// A key whose plain order (std::wstring's <) is the order of CollateNoCase:
+// made once per text, it spares a sort the conversions of every comparison.
+std::wstring CollationKeyNoCase(const String &text);
 
 TimeValue Now();
 DateTime ToLocalDateTime(TimeValue time);

@@ -1,5 +1,6 @@
 #include "src/engine/ContentCompare.h"
 
+#include "rare/TempFile.h"
 #include "rare/UniqueFd.h"
 #include "src/engine/DiffRunner.h"
 
@@ -95,9 +96,10 @@ bool FullContentCompare(const std::string &leftPath, const std::string &rightPat
     // counts as equal here too.
     if (!InputFile(leftPath).IsOpen() || !InputFile(rightPath).IsOpen())
         return false;
-    DiffOutputFile output;
+    rare::TempFile output = rare::TempFile::Create();
     if (!output.IsValid())
         return false;
+    output.CloseFd();
     const rare::String left(leftPath, rare::CodePage::Utf8);
     const rare::String right(rightPath, rare::CodePage::Utf8);
     if (RunDiff(left, right, output.Path(), true, options) != DiffDone)

@@ -16,7 +16,7 @@ std::string VerdictKey(const std::string &left, const std::string &right)
 }
 
 // Sets `mark` on the side whose value is the greater one.
-template <typename T>
+template<typename T>
 bool MarkGreater(T left, T right, std::uint8_t mark, PairVerdict &verdict)
 {
     if (left > right)
@@ -105,10 +105,10 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
     PairVerdict verdict;
     bool differs = false;
     if (settings_.compareAttribs) {
-        for (const auto &[attribute, mark] : {std::pair{AttrHidden, MarkHidden},
-                                             std::pair{AttrReadOnly, MarkReadOnly}}) {
-            differs |= MarkGreater(left.attributes & attribute, right.attributes & attribute,
-                                   mark, verdict);
+        for (const auto &[attribute, mark] :
+             {std::pair{AttrHidden, MarkHidden}, std::pair{AttrReadOnly, MarkReadOnly}}) {
+            differs |= MarkGreater(left.attributes & attribute, right.attributes & attribute, mark,
+                                   verdict);
         }
     }
     const bool statusKnown = left.statusKnown && right.statusKnown;
@@ -143,8 +143,7 @@ bool FolderComparator::CompareFolderPair(const std::array<std::string, 2> &folde
 {
     if (left.isLink || right.isLink)
         return false;
-    return FoldersDiffer(JoinPath(folders[0], left.fileName),
-                         JoinPath(folders[1], right.fileName));
+    return FoldersDiffer(JoinPath(folders[0], left.fileName), JoinPath(folders[1], right.fileName));
 }
 
 bool FolderComparator::FoldersDiffer(const std::string &left, const std::string &right)

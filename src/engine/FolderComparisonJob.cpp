@@ -1,6 +1,6 @@
 #include "src/engine/FolderComparisonJob.h"
 
-#include "rare/FileSystem.h"
+#include "rare/Locale.h"
 
 #include <algorithm>
 
@@ -20,7 +20,8 @@ public:
     void AddPair(const FolderEntry &left, const FolderEntry &right,
                  const PairVerdict &verdict) override
     {
-        FolderItem &item = Add(verdict.differs ? RowKind::Different : RowKind::Same, LeftSide, left);
+        FolderItem &item =
+            Add(verdict.differs ? RowKind::Different : RowKind::Same, LeftSide, left);
         item.names[RightSide] = right.name;
         item.fileNames[RightSide] = right.fileName;
         item.marks = verdict.marks;
@@ -77,13 +78,12 @@ int FolderComparisonJob::Run()
 
 int FolderComparisonJob::RunWith(FolderComparator &comparator)
 {
-    // Both folders must exist before either is read, so a missing left folder
-    // is named first even when the right one is missing too.
-    for (const int side : {LeftSide, RightSide}) {
-        if (paths[side].IsEmpty() || !rare::FolderExists(paths[side]))
-            return side == LeftSide ? ResultCode::LeftFolderMissing
-                                    : ResultCode::RightFolderMissing;
-    }
+    // A folder that is missing and one that cannot be listed fail alike; the
+    // left side is named first when both fail.
+    if (paths[LeftSide].IsEmpty())
+        return ResultCode::LeftFolderMissing;
+    if (paths[RightSide].IsEmpty())
+        return ResultCode::RightFolderMissing;
     const std::array<std::string, 2> folders{paths[LeftSide].ToUtf8(), paths[RightSide].ToUtf8()};
     std::array<EntryList, 2> entries;
     if (!comparator.ScanSide(folders[0], entries[0]))
@@ -115,31 +115,40 @@ DiffOptions DiffOptionsFor(const ComparisonSettings &settings)
     return options;
 }
 
+namespace {
+
+const rare::String &ShownName(const ResultItem &item)
+{
+    const auto &row = static_cast<const FolderItem &>(item);
+    return row.names[row.kind == RowKind::RightOnly ? RightSide : LeftSide];
+}
+
+} // namespace
+
 void SortFolderRows(std::vector<std::unique_ptr<ResultItem>> &items)
 {
-    // Sort keys made once per row: comparing folded names is cheap, where
-    // the collation would be asked n log n times.
+    // Collation keys made once per row, where the collation would convert
+    // both names at each of n log n comparisons.
     struct Keyed
     {
-        std::u16string key;
+        std::wstring key;
         std::unique_ptr<ResultItem> item;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
     for (auto &item : items) {
-        const auto &row = static_cast<const FolderItem &>(*item);
-        const int side = row.kind == RowKind::RightOnly ? RightSide : LeftSide;
-        std::u16string key(row.names[side].View());
-        for (char16_t &c : key)
-            c = rare::ToUpperChar(c);
-        keyed.push_back({std::move(key), std::move(item)});
+        keyed.push_back({rare::CollationKeyNoCase(ShownName(*item)), std::move(item)});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const auto folderA = static_cast<const FolderItem &>(*a.item).isFolder;
         const auto folderB = static_cast<const FolderItem &>(*b.item).isFolder;
         if (folderA != folderB)
             return folderA > folderB;
-        return a.key < b.key;
+        if (a.key != b.key)
+            return a.key < b.key;
+        // Names equal but for case: code-unit order, so the list does not
+        // change from one run to the next.
+        return ShownName(*a.item).View() < ShownName(*b.item).View();
     });
     for (std::size_t i = 0; i < keyed.size(); ++i)
         items[i] = std::move(keyed[i].item);

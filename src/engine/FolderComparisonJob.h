@@ -37,10 +37,7 @@ public:
     void SwapSides() override;
 
     const FolderSettings &Folder() const { return folderSettings_; }
-    FolderItem *FolderItemAt(int index) const
-    {
-        return static_cast<FolderItem *>(ItemAt(index));
-    }
+    FolderItem *FolderItemAt(int index) const { return static_cast<FolderItem *>(ItemAt(index)); }
 
 private:
     FolderSettings folderSettings_;
@@ -51,7 +48,7 @@ DiffOptions DiffOptionsFor(const ComparisonSettings &settings);
 
 // Rows sorted folders first, then by the shown name (the right name of a
 // RightOnly row, the left name otherwise) under the locale's collation
-// ignoring case.  Rows of equal keys keep no defined order.
+// ignoring case; names equal but for case in code-unit order.
 void SortFolderRows(std::vector<std::unique_ptr<ResultItem>> &items);
 
 } // namespace lmx

@@ -1,5 +1,6 @@
 #include "src/engine/FolderPairing.h"
 
+#include "rare/Locale.h"
 #include "src/engine/RowKind.h"
 
 #include <string_view>
@@ -9,26 +10,7 @@ namespace lmx {
 
 namespace {
 
-int CodeUnitCollate(const rare::String &a, const rare::String &b)
-{
-    const int c = a.View().compare(b.View());
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
-std::u16string Fold(const rare::String &name)
-{
-    std::u16string folded(name.View());
-    for (char16_t &c : folded)
-        c = rare::ToUpperChar(c);
-    return folded;
-}
-
-int FoldedCollate(const rare::String &a, const rare::String &b)
-{
-    return Fold(a).compare(Fold(b));
-}
-
-// The right entries by folded name: each key leads to the chain of entries
+// The right entries by case fold: each key leads to the chain of entries
 // carrying it, in list order.  Taken entries stay in their chains, marked.
 class RightIndex
 {
@@ -40,8 +22,8 @@ public:
     {
         heads_.reserve(right.size());
         for (std::size_t i = right.size(); i-- > 0;) {
-            keys_[i] = Fold(right[i].name);
-            const auto [at, added] = heads_.try_emplace(std::u16string_view(keys_[i]), int(i));
+            keys_[i] = rare::FoldCase(right[i].name);
+            const auto [at, added] = heads_.try_emplace(std::wstring_view(keys_[i]), int(i));
             if (!added) {
                 next_[i] = at->second;
                 at->second = int(i);
@@ -49,10 +31,12 @@ public:
         }
     }
 
+    using Collation = int (*)(const rare::String &, const rare::String &);
+
     // The first free entry of the same kind whose name collates equal.
-    int Find(const EntryList &right, const FolderEntry &left, NameCollate collate) const
+    int Find(const EntryList &right, const FolderEntry &left, Collation collate) const
     {
-        const auto at = heads_.find(std::u16string_view(Fold(left.name)));
+        const auto at = heads_.find(std::wstring_view(rare::FoldCase(left.name)));
         if (at == heads_.end())
             return -1;
         for (int i = at->second; i >= 0; i = next_[i]) {
@@ -67,8 +51,8 @@ public:
     bool Taken(std::size_t i) const { return taken_[i] != 0; }
 
 private:
-    std::vector<std::u16string> keys_;
-    std::unordered_map<std::u16string_view, int> heads_;
+    std::vector<std::wstring> keys_;
+    std::unordered_map<std::wstring_view, int> heads_;
     std::vector<int> next_;
     std::vector<char> taken_;
 };
@@ -79,26 +63,33 @@ bool PairEntries(EntryList &left, EntryList &right, PairMode mode, const Pairing
                  PairJudge &judge)
 {
     const bool quick = mode == PairMode::Quick;
-    const NameCollate collate = rules.collate ? rules.collate : CodeUnitCollate;
-    const NameCollate collateNoCase = rules.collateNoCase ? rules.collateNoCase : FoldedCollate;
     bool differs = false;
     {
         RightIndex index(right);
-        for (const FolderEntry &entry : left) {
-            int partner = index.Find(right, entry, collate);
-            if (partner < 0 && rules.ignoreNameCase)
-                partner = index.Find(right, entry, collateNoCase);
-            if (partner >= 0) {
-                index.Take(partner);
-                if (judge.ComparePair(entry, right[partner], mode))
+        // Exact partners first, for every left entry, then partners that
+        // differ in case for those still alone: which of "A" and "a" the
+        // system lists first must not decide that "A" takes the right "a".
+        std::vector<int> partners(left.size(), -1);
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            partners[i] = index.Find(right, left[i], rare::Collate);
+            if (partners[i] >= 0)
+                index.Take(partners[i]);
+        }
+        for (std::size_t i = 0; rules.ignoreNameCase && i < left.size(); ++i) {
+            if (partners[i] < 0)
+                partners[i] = index.Find(right, left[i], rare::CollateNoCase);
+            if (partners[i] >= 0)
+                index.Take(partners[i]);
+        }
+        for (std::size_t i = 0; i < left.size() && !(differs && quick); ++i) {
+            if (partners[i] >= 0) {
+                if (judge.ComparePair(left[i], right[partners[i]], mode))
                     differs = true;
             } else if (rules.compareMissing) {
                 differs = true;
                 if (!quick)
-                    judge.AddOneSided(LeftSide, entry);
+                    judge.AddOneSided(LeftSide, left[i]);
             }
-            if (differs && quick)
-                break;
         }
         if (rules.compareMissing && !(differs && quick)) {
             for (std::size_t i = 0; i < right.size(); ++i) {

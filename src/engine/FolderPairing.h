@@ -9,17 +9,10 @@ namespace lmx {
 // stops at the first difference (the recursive rule for subfolders).
 enum class PairMode { Listing, Quick };
 
-// Three-way comparison of two names (-1, 0, 1).  Two names that compare
-// equal must have equal case folds (ToUpperChar per unit): pairing finds its
-// candidates through an index of folded names.
-using NameCollate = int (*)(const rare::String &a, const rare::String &b);
-
 struct PairingRules
 {
-    bool compareMissing = true;          // one-sided entries count as differences
-    bool ignoreNameCase = true;          // a second, case-insensitive search
-    NameCollate collate = nullptr;       // null: code-unit order
-    NameCollate collateNoCase = nullptr; // null: code units after ToUpperChar
+    bool compareMissing = true; // one-sided entries count as differences
+    bool ignoreNameCase = true; // a second, case-insensitive search
 };
 
 // What pairing asks of the comparison.
@@ -34,14 +27,16 @@ public:
     virtual void AddOneSided(int side, const FolderEntry &entry) = 0;
 };
 
-// For each left entry in order: its partner is the first right entry of the
-// same kind whose name collates equal, else (ignoreNameCase) the first that
-// collates equal ignoring case; a right entry is paired at most once.  Pairs
+// The partner of a left entry is the first right entry of the same kind
+// whose name is equal under the locale's collation (rare::Collate); the left
+// entries left without one then take (ignoreNameCase) the first right entry
+// still free that is equal ignoring case (CollateNoCase).  A right entry is
+// paired at most once.  Pairs
 // go to the judge; unpaired entries count only with compareMissing, the
 // right ones after all left ones, in list order.  Answers whether anything
 // differs (in listing mode, whether any row is a difference).  Both lists
 // are emptied.  Linear in the number of entries: the right side is indexed
-// by folded name.
+// by case fold (rare::FoldCase), which equal names share.
 bool PairEntries(EntryList &left, EntryList &right, PairMode mode, const PairingRules &rules,
                  PairJudge &judge);
 

@@ -47,8 +47,8 @@ struct Outcome
 Outcome Compare(const std::string &left, const std::string &right,
                 const FolderSettings &settings = {})
 {
-    FolderComparisonJob job(String(left, rare::CodePage::Utf8),
-                            String(right, rare::CodePage::Utf8), ComparisonSettings(), settings);
+    FolderComparisonJob job(String(left, rare::CodePage::Utf8), String(right, rare::CodePage::Utf8),
+                            ComparisonSettings(), settings);
     const int code = job.Run();
     return {code, Rows(job)};
 }
@@ -128,15 +128,14 @@ TEST(FolderComparisonJob, ListsPairsAndOneSidedEntries)
              t.File("l/Report.TXT", "x", T);
              t.File("r/report.txt", "x", T);
          },
-         [](FolderSettings &s) { s.ignoreNameCase = false; },
-         "< Report.TXT|; > |report.txt"},
+         [](FolderSettings &s) { s.ignoreNameCase = false; }, "< Report.TXT|; > |report.txt"},
         {"exact partner first; the other case variant stays alone",
          [](const FolderTree &t) {
              t.File("l/A", "x", T);
              t.File("l/a", "x", T);
              t.File("r/a", "x", T);
          },
-         nullptr, "= a|a; < A|"},
+         nullptr, "< A|; = a|a"},
         {"folders first, then names ignoring case; left-only marks are attributes",
          [](const FolderTree &t) {
              t.File("l/b", "", T);
@@ -230,7 +229,7 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
          },
          [](FolderSettings &s) { s.compareSize = false; }, "= f|f"},
         {"subfolders: date and deep content", subfolders,
-         [](FolderSettings &s) { s.compareQuick = true; }, "! s|s 00,14"},
+         [](FolderSettings &s) { s.compareQuick = true; }, "! s|s 10,14"},
         {"subfolders: deep content only", subfolders,
          [](FolderSettings &s) {
              s.compareQuick = true;
@@ -313,7 +312,7 @@ TEST(FolderComparisonJob, SwapSidesReadsAsTheOtherWayRound)
     ASSERT_EQ(job.Run(), 0);
     job.items[0]->flags[LeftSide] = RowFlag::OtherLine;
     job.SwapSides();
-    EXPECT_EQ(Rows(job), "! |f 00,04; > |only");
+    EXPECT_EQ(Rows(job), "! f|f 00,04; > |only");
     EXPECT_EQ(job.FolderItemAt(1)->fileNames[RightSide], "only");
     EXPECT_EQ(job.items[0]->flags[RightSide], RowFlag::OtherLine);
     EXPECT_EQ(job.paths[LeftSide], String(tree.Path("r"), rare::CodePage::Utf8));

@@ -228,7 +228,7 @@ TEST(PairEntries, PairsByNameKindAndCase)
         {"case-only difference with case significant", Entries({{u"Report.TXT", 0}}),
          Entries({{u"report.txt", 0}}), true, false, "<Report.TXT >report.txt ", true},
         {"exact partner first; a right entry pairs once", Entries({{u"A", 0}, {u"a", 0}}),
-         Entries({{u"a", 0}}), true, true, "A=a <a ", true},
+         Entries({{u"a", 0}}), true, true, "<A a=a ", true},
         {"exact match is preferred over an earlier case match", Entries({{u"a", 0}}),
          Entries({{u"A", 0}, {u"a", 0}}), true, true, "a=a >A ", true},
         {"first case match in list order", Entries({{u"x", 0}}), Entries({{u"X", 0}, {u"X", 1}}),
