@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace rare {
 
@@ -47,6 +49,10 @@ void CaptureStartFolder();
 // A "file://" URL for an absolute path, with every byte outside the
 // unreserved set and "/" percent-encoded (UTF-8).
 String FileUrl(const String &path);
+// The absolute folders of a colon-separated search list (PATH, XDG_DATA_DIRS),
+// in order.  Empty and relative entries are skipped: they would name the
+// current folder, which is never searched.
+std::vector<String> SearchPathFolders(std::string_view list);
 
 // ---- Tests and attributes (an empty path answers false, or -1) ----
 
