@@ -11,16 +11,12 @@
 #include <vector>
 
 using lmxtest::ReadText;
+using lmxtest::S;
 using lmxtest::ScopedEnv;
 using lmxtest::WriteText;
 using rare::String;
 
 namespace {
-
-String S(const std::string &utf8)
-{
-    return String(utf8, rare::CodePage::Utf8);
-}
 
 class RecordingServices : public rare::DesktopServices
 {

@@ -12,16 +12,12 @@
 using lmxtest::ModeOf;
 using lmxtest::ReadText;
 using lmxtest::RunningAsRoot;
+using lmxtest::S;
 using lmxtest::ScopedEnv;
 using lmxtest::WriteText;
 using rare::String;
 
 namespace {
-
-String S(const std::string &utf8)
-{
-    return String(utf8, rare::CodePage::Utf8);
-}
 
 // ---- Path text
 

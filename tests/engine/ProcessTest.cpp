@@ -14,17 +14,13 @@
 #include <vector>
 
 using lmxtest::ReadText;
+using lmxtest::S;
 using lmxtest::ScopedEnv;
 using lmxtest::WriteText;
 using rare::ExitStatus;
 using rare::String;
 
 namespace {
-
-String S(const std::string &utf8)
-{
-    return String(utf8, rare::CodePage::Utf8);
-}
 
 // Runs /bin/sh with a script (our own test script, so a shell is right here)
 // and answers how it ended and what it wrote.
@@ -35,7 +31,7 @@ struct ShellRun
 };
 
 ShellRun RunShell(const std::string &script, const std::vector<String> &arguments = {},
-             std::vector<std::string> environment = {})
+                  std::vector<std::string> environment = {})
 {
     rare::TempFile output = rare::TempFile::Create();
     EXPECT_TRUE(output.IsValid());

@@ -2,6 +2,8 @@
 // removed with everything in it afterwards, and scoped environment changes.
 #pragma once
 
+#include "rare/String.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,12 @@ public:
 private:
     std::string path_;
 };
+
+// A String from UTF-8 text (test paths are built as std::string).
+inline rare::String S(const std::string &utf8)
+{
+    return rare::String(utf8, rare::CodePage::Utf8);
+}
 
 inline void WriteText(const std::string &path, const std::string &text)
 {
