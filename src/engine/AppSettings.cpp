@@ -1,5 +1,8 @@
 #include "src/engine/AppSettings.h"
 
+#include "src/engine/ComparisonSettings.h"
+#include "src/engine/DiffRunner.h"
+
 #include <algorithm>
 
 namespace lmx {
@@ -37,8 +40,8 @@ void AppSettings::Load(rare::ProfileStore &store)
 {
     const String &section = SettingsSection;
 #define LMX_LOAD_HISTORY(name, maximum, caseSensitive)                                             \
-    name##_.Load(store, section);                                                                  \
-    name##_.SetMaximum(maximum);
+    name##_.SetMaximum(maximum);                                                                   \
+    name##_.Load(store, section);
 #define LMX_LOAD_INT(name, def, lowest, highest)                                                   \
     name##_ = store.ReadInt(section, u## #name, def);                                              \
     if (name##_ < (lowest) || name##_ > (highest))                                                 \
@@ -101,6 +104,25 @@ const std::vector<String> &AppSettings::FixedPitchFonts()
         u"Andale Mono",      u"Lucida Console",  u"Courier New",    u"Courier",  u"Fixedsys",
         u"DejaVu Sans Mono", u"Liberation Mono", u"Noto Sans Mono", u"Monospace"};
     return fonts;
+}
+
+ComparisonSettings ComparisonSettingsFrom(const AppSettings &settings)
+{
+    ComparisonSettings copy;
+    copy.ignoreBlanks = settings.IgnoreBlanks();
+    copy.ignoreEmptyLines = settings.IgnoreEmptyLines();
+    copy.ignoreCase = settings.IgnoreCase();
+    copy.wrapAround = settings.WrapAround();
+    return copy;
+}
+
+DiffOptions DiffOptionsFrom(const AppSettings &settings)
+{
+    DiffOptions options;
+    options.ignoreBlanks = settings.IgnoreBlanks();
+    options.ignoreEmptyLines = settings.IgnoreEmptyLines();
+    options.ignoreCase = settings.IgnoreCase();
+    return options;
 }
 
 AppSettings &Settings()

@@ -201,4 +201,11 @@ private:
 // The process-wide settings object.
 AppSettings &Settings();
 
+// Copies of the settings that a job takes when it is created, on the
+// user-interface thread; the worker then reads only its copy.
+struct ComparisonSettings;
+struct DiffOptions;
+ComparisonSettings ComparisonSettingsFrom(const AppSettings &settings);
+DiffOptions DiffOptionsFrom(const AppSettings &settings);
+
 } // namespace lmx

@@ -1,6 +1,8 @@
 #include "src/engine/AppSettings.h"
 
 #include "rare/MemoryRegistry.h"
+#include "src/engine/ComparisonSettings.h"
+#include "src/engine/DiffRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -213,4 +215,42 @@ TEST(AppSettings, HistoriesBySideAndFonts)
     EXPECT_EQ(fonts.front(), String(u"Andale Mono"));
     EXPECT_EQ(fonts[5], String(u"DejaVu Sans Mono"));
     EXPECT_EQ(fonts.back(), String(u"Monospace"));
+}
+
+TEST(AppSettings, HistoriesLoadUpToTheirMaximum)
+{
+    MemoryRegistry store;
+    Stage(store, u"RightFolderHistory.count", u"50");
+    Stage(store, u"ExcludeFilterHistory.count", u"25");
+    for (int i = 0; i < 50; ++i) {
+        const String number(std::to_string(i));
+        store.SetText(SettingsSection, String(u"RightFolderHistory.") + number, u"/f" + number);
+        store.SetText(SettingsSection, String(u"ExcludeFilterHistory.") + number, u"*." + number);
+    }
+    AppSettings settings;
+    settings.Load(store);
+    ASSERT_EQ(settings.RightFolderHistory().Count(), 40);
+    EXPECT_EQ(settings.RightFolderHistory().At(39), String(u"/f39"));
+    EXPECT_EQ(settings.ExcludeFilterHistory().Count(), 20);
+}
+
+TEST(AppSettings, CopiesForJobsFollowTheSettings)
+{
+    AppSettings settings;
+    settings.SetIgnoreBlanks(2);
+    settings.SetIgnoreEmptyLines(true);
+    settings.SetIgnoreCase(true);
+    settings.SetWrapAround(false);
+    const lmx::ComparisonSettings copy = lmx::ComparisonSettingsFrom(settings);
+    EXPECT_EQ(copy.ignoreBlanks, 2);
+    EXPECT_TRUE(copy.ignoreEmptyLines);
+    EXPECT_TRUE(copy.ignoreCase);
+    EXPECT_FALSE(copy.wrapAround);
+    settings.SetIgnoreBlanks(0);
+    EXPECT_EQ(copy.ignoreBlanks, 2) << "a copy does not follow later changes";
+    const lmx::DiffOptions options = lmx::DiffOptionsFrom(settings);
+    EXPECT_EQ(options.ignoreBlanks, 0);
+    EXPECT_TRUE(options.ignoreEmptyLines);
+    EXPECT_TRUE(options.ignoreCase);
+    EXPECT_TRUE(lmx::ComparisonSettingsFrom(AppSettings()).wrapAround) << "the key's default";
 }

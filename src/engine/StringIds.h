@@ -1,0 +1,120 @@
+// Ids of the strings of the resource bundle (resources/strings.txt).  Code
+// asks for strings through these names only, so that a test can check that the
+// table holds every id the program uses.  Command strings are looked up by
+// command id (caption, prompt and tool tip joined by line feeds).
+#pragma once
+
+namespace lmx {
+
+#define LMX_STRING_IDS(X)                                                                          \
+    X(StrOpenLeftFileTitle, 2000)                                                                  \
+    X(StrOpenMergeFileTitle, 2001)                                                                 \
+    X(StrOpenRightFileTitle, 2002)                                                                 \
+    X(StrSaveLeftFileTitle, 2003)                                                                  \
+    X(StrSaveMergeFileTitle, 2004)                                                                 \
+    X(StrSaveRightFileTitle, 2005)                                                                 \
+    X(StrBrowseLeftFileTip, 2006)                                                                  \
+    X(StrBrowseRightFileTip, 2007)                                                                 \
+    X(StrBrowseMergeFileTip, 2008)                                                                 \
+    X(StrFileFilter, 2009)                                                                         \
+    X(StrFileHint, 2010)                                                                           \
+    X(StrTwoSidesTitle, 2011)                                                                      \
+    X(StrThreeSidesTitle, 2012)                                                                    \
+    X(StrDifferenceCount, 2013)                                                                    \
+    X(StrDifferenceSingular, 2015)                                                                 \
+    X(StrDifferencePlural, 2016)                                                                   \
+    X(StrCannotUndo, 2017)                                                                         \
+    X(StrCannotRedo, 2018)                                                                         \
+    X(StrUndoAction, 2019)                                                                         \
+    X(StrRedoAction, 2020)                                                                         \
+    X(StrOptionsCaption, 2026)                                                                     \
+    X(StrBrowseLeftFolderTip, 2027)                                                                \
+    X(StrBrowseMergeFolderTip, 2028)                                                               \
+    X(StrBrowseRightFolderTip, 2029)                                                               \
+    X(StrFolderHint, 2030)                                                                         \
+    X(StrChooseLeftFolderTitle, 2031)                                                              \
+    X(StrChooseMergeFolderTitle, 2032)                                                             \
+    X(StrChooseRightFolderTitle, 2033)                                                             \
+    X(StrNoteHidden, 2034)                                                                         \
+    X(StrNoteReadOnly, 2035)                                                                       \
+    X(StrNoteNewer, 2036)                                                                          \
+    X(StrNoteOlder, 2037)                                                                          \
+    X(StrNoteLarger, 2038)                                                                         \
+    X(StrNoteSmaller, 2039)                                                                        \
+    X(StrNoteContent, 2040)                                                                        \
+    X(StrExportAllTitle, 2041)                                                                     \
+    X(StrExportFilter, 2042)                                                                       \
+    X(StrExportDifferencesTitle, 2043)                                                             \
+    X(StrExportContextTitle, 2044)                                                                 \
+    X(StrProductHomeUrl, 2100)                                                                     \
+    X(StrFileEmptyMessage, 2101)                                                                   \
+    X(StrComparingMessage, 2102)                                                                   \
+    X(StrLeftFileMissing, 2103)                                                                    \
+    X(StrMergeFileMissing, 2104)                                                                   \
+    X(StrRightFileMissing, 2105)                                                                   \
+    X(StrDiffProgramMissing, 2106)                                                                 \
+    X(StrDiffProgramNotStarted, 2107)                                                              \
+    X(StrDiffOutputUnusable, 2108)                                                                 \
+    X(StrSaveFailed, 2109)                                                                         \
+    X(StrFolderEmptyMessage, 2112)                                                                 \
+    X(StrLeftFolderMissing, 2113)                                                                  \
+    X(StrMergeFolderMissing, 2114)                                                                 \
+    X(StrRightFolderMissing, 2115)                                                                 \
+    X(StrProgressBackingUp, 2116)                                                                  \
+    X(StrProgressRestoring, 2117)                                                                  \
+    X(StrProgressDeleting, 2118)                                                                   \
+    X(StrProgressCopying, 2119)                                                                    \
+    X(StrSwitchIgnored, 2120)                                                                      \
+    X(StrNotFileOrFolder, 2121)                                                                    \
+    X(StrFilesIdentical, 2122)                                                                     \
+    X(StrFoldersIdentical, 2123)                                                                   \
+    X(StrSaveChangesQuestion, 2124)                                                                \
+    X(StrReplaceFileQuestion, 2125)                                                                \
+    X(StrTextNotFound, 2126)                                                                       \
+    X(StrPrintPageNumber, 2128)                                                                    \
+    X(StrReportDateTime, 2129)                                                                     \
+    X(StrPrintHeader, 2130)                                                                        \
+    X(StrUpdateCheckFailed, 2200)                                                                  \
+    X(StrNoUpdateAvailable, 2201)                                                                  \
+    X(StrUpdateVersionLabel, 2202)                                                                 \
+    X(StrUpdateDateLabel, 2203)                                                                    \
+    X(StrUpdateSizeLabel, 2204)                                                                    \
+    X(StrUpdateSizeBytes, 2205)                                                                    \
+    X(StrUpdateSizeKilobytes, 2206)                                                                \
+    X(StrUpdateDownloadPrompt, 2207)                                                               \
+    X(StrUpdateLanguage, 2209)                                                                     \
+    X(StrDescDeleteLine, 2300)                                                                     \
+    X(StrDescDeleteBlock, 2301)                                                                    \
+    X(StrDescCopyLineLeft, 2302)                                                                   \
+    X(StrDescCopyBlockLeft, 2303)                                                                  \
+    X(StrDescCopyLineRight, 2304)                                                                  \
+    X(StrDescCopyBlockRight, 2305)                                                                 \
+    X(StrDescMoveLine, 2308)                                                                       \
+    X(StrDescMoveBlock, 2309)                                                                      \
+    X(StrDescInsertLine, 2310)                                                                     \
+    X(StrPreviewPageNumber, 61507)
+
+enum StringId : int {
+#define LMX_STRING_ID_ENUM(name, id) name = id,
+    LMX_STRING_IDS(LMX_STRING_ID_ENUM)
+#undef LMX_STRING_ID_ENUM
+};
+
+// Every id above, for the check against the table.
+inline constexpr int AllStringIds[] = {
+#define LMX_STRING_ID_VALUE(name, id) id,
+    LMX_STRING_IDS(LMX_STRING_ID_VALUE)
+#undef LMX_STRING_ID_VALUE
+};
+
+// The command ids whose strings the table holds; the windows add theirs here
+// as they define commands.
+inline constexpr int CommandStringIds[] = {
+    32771, 32772, 32790, 32791, 32792, 32794, 32795, 32796, 32797, 32798, 32799, 32810,
+    32811, 32816, 32820, 32821, 32822, 32900, 32901, 32902, 32903, 32910, 32911, 32912,
+    32913, 32914, 32915, 32916, 32917, 32918, 32919, 32920, 32921, 32922, 32923, 32924,
+    32925, 32926, 32927, 32928, 32930, 32931, 32932, 57602, 57603, 57604, 57607, 57609,
+    57643, 57644, 57650, 57651, 57652, 57664, 57665, 59392, 59393,
+};
+
+} // namespace lmx

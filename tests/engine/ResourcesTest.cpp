@@ -1,0 +1,145 @@
+#include "rare/Resources.h"
+#include "src/engine/StringIds.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using rare::String;
+using rare::StringTable;
+
+namespace {
+
+// Installs a small table for one test and empties it afterwards.
+class ResourcesTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { rare::SetResourceStrings({}); }
+};
+
+std::string ReadSourceFile(const char *relative)
+{
+    std::ifstream in(std::string(LMX_SOURCE_ROOT) + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(ResourcesTest, MissingIdGivesQuestionMarks)
+{
+    rare::SetResourceStrings({{1, u"one"}});
+    EXPECT_EQ(rare::LoadResString(1), String(u"one"));
+    EXPECT_EQ(rare::LoadResString(2), String(u"???"));
+    EXPECT_EQ(rare::LoadResStringFormatted(2, String(u"x")), String(u"???"));
+    EXPECT_FALSE(rare::HasResString(2));
+}
+
+TEST_F(ResourcesTest, InsertionMarksAreReplacedOnceAndInOrder)
+{
+    rare::SetResourceStrings({
+        {1, u"Found \\0 \\1"},
+        {2, u"\\0 and \\0"},
+        {3, u"\\0 gap \\2"},
+        {4, u"\\1 before \\0"},
+        {5, u"no marks"},
+    });
+    struct Case
+    {
+        int id;
+        std::vector<String> args;
+        const char16_t *expected;
+    };
+    const Case cases[] = {
+        {1, {u"3", u"files"}, u"Found 3 files"},
+        {2, {u"a", u"b"}, u"a and \\0"},
+        {3, {u"a", u"b", u"c"}, u"a gap \\2"},
+        {4, {u"first", u"second"}, u"second before first"},
+        {5, {u"x"}, u"no marks"},
+        // An argument that holds a mark is inserted as it stands.
+        {1, {u"C:\\1", u"files"}, u"Found C:\\1 files"},
+        {1, {u"only"}, u"Found only \\1"},
+    };
+    for (const Case &c : cases) {
+        String actual;
+        if (c.args.size() == 1)
+            actual = rare::LoadResStringFormatted(c.id, c.args[0]);
+        else if (c.args.size() == 2)
+            actual = rare::LoadResStringFormatted(c.id, c.args[0], c.args[1]);
+        else
+            actual = rare::LoadResStringFormatted(c.id, c.args[0], c.args[1], c.args[2]);
+        EXPECT_EQ(actual, String(c.expected)) << "id " << c.id;
+    }
+}
+
+TEST(StringTableFormat, EntriesEscapesAndComments)
+{
+    const std::string source = "\xEF\xBB\xBF# comment\r\n"
+                               "\n"
+                               "10\tplain text\r\n"
+                               "11\ttab\\there\\nnew line \\\\ backslash\n"
+                               "12\tmark \\0 and \\q stay\n"
+                               "13\t\n"
+                               "14\tGr\xC3\xBC\xC3\x9F"
+                               "e";
+    StringTable table;
+    std::string error;
+    ASSERT_TRUE(rare::ParseStringTable(source, table, error)) << error;
+    EXPECT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[10], String(u"plain text"));
+    EXPECT_EQ(table[11], String(u"tab\there\nnew line \\ backslash"));
+    EXPECT_EQ(table[12], String(u"mark \\0 and \\q stay"));
+    EXPECT_EQ(table[13], String(u""));
+    EXPECT_EQ(table[14], String(u"Grüße"));
+}
+
+TEST(StringTableFormat, MalformedLinesAreRejected)
+{
+    const char *const bad[] = {"10 no tab\n", "x1\ttext\n", "10\ta\n10\tb\n", "-5\ttext\n",
+                               "\ttext\n"};
+    for (const char *source : bad) {
+        StringTable table;
+        std::string error;
+        EXPECT_FALSE(rare::ParseStringTable(source, table, error)) << source;
+        EXPECT_FALSE(error.empty()) << source;
+    }
+}
+
+// Every string the program asks for has its text in the bundle's table, and
+// the texts keep the insertion marks their callers fill.
+TEST(StringTableFormat, BundleTableHoldsEveryIdTheProgramUses)
+{
+    StringTable table;
+    std::string error;
+    ASSERT_TRUE(rare::ParseStringTable(ReadSourceFile("resources/strings.txt"), table, error))
+        << error;
+    for (const int id : lmx::AllStringIds)
+        EXPECT_TRUE(table.count(id)) << "string " << id << " is missing";
+    for (const int id : lmx::CommandStringIds) {
+        ASSERT_TRUE(table.count(id)) << "command string " << id << " is missing";
+        const String &text = table[id];
+        EXPECT_EQ(std::count(text.View().begin(), text.View().end(), u'\n'), 2)
+            << "command string " << id << " needs caption, prompt and tool tip";
+    }
+    const struct
+    {
+        int id;
+        int marks;
+    } marked[] = {
+        {lmx::StrTwoSidesTitle, 2},       {lmx::StrThreeSidesTitle, 3},
+        {lmx::StrDifferenceCount, 2},     {lmx::StrUndoAction, 1},
+        {lmx::StrRedoAction, 1},          {lmx::StrNotFileOrFolder, 1},
+        {lmx::StrSaveChangesQuestion, 1}, {lmx::StrPrintPageNumber, 2},
+        {lmx::StrReportDateTime, 2},      {lmx::StrPrintHeader, 2},
+        {lmx::StrUpdateSizeBytes, 1},     {lmx::StrUpdateSizeKilobytes, 1},
+        {lmx::StrPreviewPageNumber, 1},
+    };
+    for (const auto &m : marked) {
+        for (int i = 0; i < m.marks; ++i) {
+            const String mark = String(u"\\") + String(std::to_string(i));
+            EXPECT_GE(table[m.id].Find(mark), 0) << "string " << m.id << " lacks " << mark;
+        }
+    }
+}
