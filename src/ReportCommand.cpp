@@ -1,13 +1,161 @@
 #include "src/ReportCommand.h"
 
+#include "rare/FileSystem.h"
+#include "rare/Locale.h"
+#include "rare/Registry.h"
+#include "src/engine/AppSettings.h"
+#include "src/engine/Colours.h"
+#include "src/engine/HtmlReport.h"
+#include "src/engine/TextComparisonJob.h"
+
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace lmx {
 
-int RunReportCommand(const CommandLine &)
+namespace {
+
+// The finished job, handed over by the worker and waited for here.  Shared
+// with the sink, so that neither side outlives what it touches.
+struct Completion
 {
-    std::fprintf(stderr, "lorrimax: the report mode is not available yet\n");
-    return ExitTrouble;
+    std::mutex mutex;
+    std::condition_variable done;
+    std::unique_ptr<ComparisonJob> job;
+    int code = -1;
+    bool finished = false;
+};
+
+class WaitingSink : public CompletionSink
+{
+public:
+    explicit WaitingSink(std::shared_ptr<Completion> completion)
+        : completion_(std::move(completion))
+    {}
+    void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) override
+    {
+        std::lock_guard<std::mutex> lock(completion_->mutex);
+        completion_->job = std::move(job);
+        completion_->code = code;
+        completion_->finished = true;
+        completion_->done.notify_one();
+    }
+
+private:
+    std::shared_ptr<Completion> completion_;
+};
+
+void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings)
+{
+    if (overrides.ignoreBlanks)
+        settings.SetIgnoreBlanks(*overrides.ignoreBlanks);
+    if (overrides.ignoreEmptyLines)
+        settings.SetIgnoreEmptyLines(*overrides.ignoreEmptyLines);
+    if (overrides.ignoreCase)
+        settings.SetIgnoreCase(*overrides.ignoreCase);
+    if (overrides.tabStop)
+        settings.SetTabStop(*overrides.tabStop);
+    if (overrides.showLineNumbers)
+        settings.SetShowLineNumbers(*overrides.showLineNumbers);
+    if (overrides.showWhiteSpace)
+        settings.SetShowWhiteSpace(*overrides.showWhiteSpace);
+}
+
+ComparisonSettings ComparisonSettingsOf(const AppSettings &settings)
+{
+    ComparisonSettings copy;
+    copy.ignoreBlanks = settings.IgnoreBlanks();
+    copy.ignoreEmptyLines = settings.IgnoreEmptyLines();
+    copy.ignoreCase = settings.IgnoreCase();
+    copy.wrapAround = settings.WrapAround();
+    return copy;
+}
+
+// Runs the comparison on its worker thread, as the windows do, and waits.
+std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare::String &right,
+                                           const AppSettings &settings, int &code)
+{
+    auto completion = std::make_shared<Completion>();
+    StartComparison(
+        std::make_unique<TextComparisonJob>(left, right, ComparisonSettingsOf(settings)),
+        std::make_unique<WaitingSink>(completion));
+    std::unique_lock<std::mutex> lock(completion->mutex);
+    completion->done.wait(lock, [&] { return completion->finished; });
+    code = completion->code;
+    return std::unique_ptr<TextComparisonJob>(
+        static_cast<TextComparisonJob *>(completion->job.release()));
+}
+
+// One line on standard error, prefixed with the program's name.
+void Complain(const std::string &message)
+{
+    std::fprintf(stderr, "lorrimax: %s\n", message.c_str());
+}
+
+std::string Quoted(const rare::String &path)
+{
+    return "'" + path.ToUtf8() + "'";
+}
+
+// What went wrong in a comparison that did not finish, in one line.
+std::string FailureText(int code, const rare::String &left, const rare::String &right)
+{
+    switch (code) {
+    case ResultCode::DiffMissing:
+        return "cannot find the diff program (install GNU diffutils)";
+    case ResultCode::DiffNotStarted:
+        return "cannot run the diff program";
+    case ResultCode::DiffOutputUnusable:
+        return "the diff program failed or its output is unusable";
+    case ResultCode::LeftFileMissing:
+        return "cannot read the left file " + Quoted(left) +
+               " (missing, not a file, or unreadable)";
+    case ResultCode::RightFileMissing:
+        return "cannot read the right file " + Quoted(right) +
+               " (missing, not a file, or unreadable)";
+    default:
+        return "the comparison failed (code " + std::to_string(code) + ")";
+    }
+}
+
+// The user's settings and colours, read from the store and never written.
+void LoadSettings(AppSettings &settings, Colours &colours)
+{
+    rare::ProfileStore &store = rare::Profile();
+    colours.Load(store);
+    settings.Load(store);
+}
+
+} // namespace
+
+int RunReportCommand(const CommandLine &line)
+{
+    rare::SetUserLocale();
+    AppSettings settings;
+    Colours colours;
+    LoadSettings(settings, colours);
+    ApplyOverrides(line.overrides, settings);
+
+    const rare::String left = rare::FullPath(rare::String(line.paths[0]));
+    const rare::String right = rare::FullPath(rare::String(line.paths[1]));
+    int code;
+    const std::unique_ptr<TextComparisonJob> job = Compare(left, right, settings, code);
+    if (code != ResultCode::Done) {
+        Complain(FailureText(code, left, right));
+        return ExitTrouble;
+    }
+
+    const rare::String output(line.output);
+    std::string error;
+    if (!WriteReport(line.report, *job, left, right, output, ReportOptionsFrom(settings, colours),
+                     &error)) {
+        Complain("cannot write the report " + Quoted(output) + ": " + error);
+        return ExitTrouble;
+    }
+    return job->CountDifferences() > 0 ? ExitDifferent : ExitSame;
 }
 
 } // namespace lmx
