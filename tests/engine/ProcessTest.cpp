@@ -75,6 +75,19 @@ TEST(Process, OutputAndErrorShareTheFileAndInputIsEmpty)
     EXPECT_EQ(run.output, "out\nerr\nend\n");
 }
 
+TEST(Process, OutputMayGoToOneOfTheStandardDescriptors)
+{
+    // fd 2 is both the target and one of the redirected descriptors.
+    testing::internal::CaptureStderr();
+    rare::ProcessOptions options;
+    options.outputFd = STDERR_FILENO;
+    const ExitStatus status =
+        rare::RunProcess(u"/bin/sh", {u"-c", u"echo out; echo err >&2"}, options);
+    const std::string captured = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(status.ExitedWith(0));
+    EXPECT_EQ(captured, "out\nerr\n");
+}
+
 TEST(Process, ArgumentsArriveVerbatim)
 {
     const std::vector<String> arguments{u"a b", u"ü", u"$(touch x)", u"*", u"-n", u"", u"'\""};
