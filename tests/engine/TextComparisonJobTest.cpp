@@ -1,0 +1,335 @@
+#include "src/engine/TextComparisonJob.h"
+
+#include "rare/FileSystem.h"
+#include "src/engine/DiffParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace lmx {
+namespace {
+
+// A fresh folder for the files of one test, removed afterwards.
+class TextJobTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lmx-textjob-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { rare::DeleteTree(rare::String(folder_)); }
+
+    rare::String Write(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return rare::String(path);
+    }
+
+    // Runs a whole comparison of two texts on this thread.
+    std::unique_ptr<TextComparisonJob> Compare(const std::string &left, const std::string &right,
+                                               const ComparisonSettings &settings = {})
+    {
+        auto job = std::make_unique<TextComparisonJob>(Write("left", left), Write("right", right),
+                                                       settings);
+        code_ = job->Run();
+        return job;
+    }
+
+    std::string folder_;
+    int code_ = -1;
+};
+
+const char *KindName(RowKind kind)
+{
+    static const char *names[] = {"R", "L", "D", "S", "X"};
+    return names[static_cast<int>(kind)];
+}
+
+// "<kind> <left text>|<right text> <left no>|<right no>", a missing line
+// shown as "-", line ends left out.
+std::vector<std::string> Describe(const TextComparisonJob &job)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < job.ItemCount(); ++i) {
+        const TextRow &row = *job.RowAt(i);
+        std::string line = KindName(row.kind);
+        for (const int side : {0, 2}) {
+            line += side == 0 ? " " : "|";
+            line += row.text[side] ? std::string(row.text[side], row.length[side]) : "-";
+        }
+        line += " " + std::to_string(row.lineNo[0]) + "|" + std::to_string(row.lineNo[2]);
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+struct ModelCase
+{
+    const char *name;
+    std::string left;
+    std::string right;
+    ComparisonSettings settings;
+    std::vector<std::string> rows;
+};
+
+TEST_F(TextJobTest, RowsFromTwoFiles)
+{
+    ComparisonSettings emptyLines;
+    emptyLines.ignoreEmptyLines = true;
+    ComparisonSettings emptyAndBlanks = emptyLines;
+    emptyAndBlanks.ignoreBlanks = 1;
+    const ModelCase cases[] = {
+        {"two empty files", "", "", {}, {}},
+        {"identical files come from the trailing rows",
+         "a\nb\n",
+         "a\nb\n",
+         {},
+         {"S a|a 0|0", "S b|b 1|1"}},
+        {"empty left file", "", "x\ny\nz\n", {}, {"R -|x -1|0", "R -|y -1|1", "R -|z -1|2"}},
+        {"change, addition and trailing rows",
+         "1\n2\n3\n4\n5\n",
+         "1\nB\n3\n4\nX\n5\n",
+         {},
+         {"S 1|1 0|0", "D 2|B 1|1", "S 3|3 2|2", "S 4|4 3|3", "R -|X -1|4", "S 5|5 4|5"}},
+        {"a change of unequal size puts right lines first",
+         "a\nb\nc\n",
+         "a\nX\n",
+         {},
+         {"S a|a 0|0", "L b|- 1|-1", "L c|- 2|-1", "R -|X -1|1"}},
+        {"last lines differing only in the final line feed pair up",
+         "a\nb",
+         "a\nb\n",
+         {},
+         {"S a|a 0|0", "D b|b 1|1"}},
+        {"lines of the file without the final line feed come last",
+         "a\nx\ny",
+         "a\nz\n",
+         {},
+         {"S a|a 0|0", "R -|z -1|1", "L x|- 1|-1", "L y|- 2|-1"}},
+        {"ignored empty line on the left resynchronises",
+         "a\n\nb\n",
+         "a\nb\n",
+         emptyLines,
+         {"S a|a 0|0", "S |- 1|-1", "S b|b 2|1"}},
+        {"ignored empty line on the right resynchronises",
+         "a\nb\n",
+         "a\n\nb\n",
+         emptyLines,
+         {"S a|a 0|0", "S -| -1|1", "S b|b 1|2"}},
+        {"empty lines inside a same block before a change",
+         "a\n\nb\nc\n",
+         "a\nb\nC\n",
+         emptyLines,
+         {"S a|a 0|0", "S |- 1|-1", "S b|b 2|1", "D c|C 3|2"}},
+        {"a blank line is empty only when blanks are ignored",
+         "a\n \nb\n",
+         "a\nb\n",
+         emptyAndBlanks,
+         {"S a|a 0|0", "S  |- 1|-1", "S b|b 2|1"}},
+        {"left empty lines beyond the right end are not given back",
+         "a\nb\n\n",
+         "a\nb\n",
+         emptyLines,
+         {"S a|a 0|0", "S b|b 1|1", "S |- 2|-1"}},
+    };
+    for (const ModelCase &c : cases) {
+        const auto job = Compare(c.left, c.right, c.settings);
+        EXPECT_EQ(code_, 0) << c.name;
+        EXPECT_EQ(Describe(*job), c.rows) << c.name;
+    }
+}
+
+TEST_F(TextJobTest, FailureCodes)
+{
+    const rare::String file = Write("file", "x\n");
+    const rare::String folder(folder_);
+    const rare::String missing(folder_ + "/missing");
+    struct Case
+    {
+        rare::String left, right;
+        int code;
+    } cases[] = {
+        {rare::String(), file, 103}, {file, rare::String(), 105}, {folder, file, 103},
+        {file, folder, 105},         {missing, file, 103},        {file, missing, 105},
+    };
+    for (const Case &c : cases) {
+        TextComparisonJob job(c.left, c.right, {});
+        EXPECT_EQ(job.Run(), c.code) << c.left << " / " << c.right;
+        EXPECT_EQ(job.ItemCount(), 0);
+    }
+}
+
+TEST_F(TextJobTest, LoadFailureOfAnUnreadableFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const rare::String locked = Write("locked", "x\n");
+    ASSERT_EQ(chmod(locked.ToUtf8().c_str(), 0), 0);
+    TextComparisonJob job(Write("other", "x\n"), locked, {});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(job.BuildModel({}), 105);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("right file not found"),
+              std::string::npos);
+}
+
+TEST_F(TextJobTest, ReadOnlyFollowsWritePermission)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes every file";
+    const rare::String left = Write("left", "x\n");
+    const rare::String right = Write("right", "x\n");
+    ASSERT_EQ(chmod(right.ToUtf8().c_str(), 0444), 0);
+    TextComparisonJob job(left, right, {});
+    ASSERT_EQ(job.Run(), 0);
+    EXPECT_FALSE(job.ReadOnly(0));
+    EXPECT_TRUE(job.ReadOnly(2));
+    job.SwapSides();
+    EXPECT_TRUE(job.ReadOnly(0));
+}
+
+TEST_F(TextJobTest, LongLinesAndLineEnds)
+{
+    const std::string longLine(2500, 'x');
+    const auto job = Compare(longLine + "\na\r\nlast", longLine + "\na\r\nlast");
+    ASSERT_EQ(job->ItemCount(), 3);
+    const TextRow &first = *job->RowAt(0);
+    EXPECT_EQ(first.length[0], 2000);
+    EXPECT_EQ(first.segments[0].Count(), 18); // 17 runs of 117 and one of 11, no line end
+    EXPECT_EQ(job->GetRowText(0, 0)->size(), 2501u);
+    EXPECT_EQ(*job->GetRowText(2, 1), "a\r\n");
+    EXPECT_EQ(job->RowAt(1)->segments[0], SegmentArray((const std::uint8_t[]){11, 2}, 2));
+    // A last line without LF shows all its bytes and has no line-end segment.
+    EXPECT_EQ(*job->GetRowText(0, 2), "last");
+    EXPECT_EQ(job->RowAt(2)->segments[0], SegmentArray((const std::uint8_t[]){14}, 1));
+}
+
+TEST_F(TextJobTest, InlineMarksOfADifferentPair)
+{
+    const auto job = Compare("a b\nsame\r\n", "a c\nsame\n");
+    ASSERT_EQ(job->ItemCount(), 2);
+    const TextRow &changed = *job->RowAt(0);
+    const std::uint8_t marked = 11 | Segment::Marked;
+    EXPECT_EQ(changed.segments[0], SegmentArray((const std::uint8_t[]){11, 1, marked, 2}, 4));
+    EXPECT_EQ(changed.segments[2], SegmentArray((const std::uint8_t[]){11, 1, marked, 2}, 4));
+    // CR LF against LF: both line ends are marked.
+    const TextRow &lineEnds = *job->RowAt(1);
+    EXPECT_EQ(lineEnds.kind, RowKind::Different);
+    const std::uint8_t end = 2 | Segment::Marked;
+    EXPECT_EQ(lineEnds.segments[0], SegmentArray((const std::uint8_t[]){14, end}, 2));
+    EXPECT_EQ(lineEnds.segments[2], SegmentArray((const std::uint8_t[]){14, end}, 2));
+}
+
+TEST_F(TextJobTest, RowTextFollowsMergeFlags)
+{
+    const auto job = Compare("a\nleft\n", "a\nright\n");
+    TextRow &row = *job->RowAt(1);
+    EXPECT_EQ(*job->GetRowText(0, 1), "left\n");
+    row.flags[0] = RowFlag::OtherLine;
+    EXPECT_EQ(*job->GetRowText(0, 1), "right\n");
+    row.flags[2] = RowFlag::OtherLine;
+    EXPECT_EQ(*job->GetRowText(2, 1), "left\n");
+    row.flags[2] = RowFlag::Removed;
+    EXPECT_FALSE(job->GetRowText(2, 1));
+    row.text[1] = EmptyLineText;
+    EXPECT_EQ(*job->GetRowText(1, 1), "\r\n");
+    EXPECT_FALSE(job->GetRowText(0, 7));
+}
+
+TEST_F(TextJobTest, SwapSidesExchangesEverything)
+{
+    const auto job = Compare("a\nl\n", "a\n");
+    ASSERT_EQ(job->ItemCount(), 2);
+    const rare::String leftPath = job->paths[0];
+    const char *leftBuffer = job->buffer[0].get();
+    job->SwapSides();
+    const TextRow &row = *job->RowAt(1);
+    EXPECT_EQ(row.kind, RowKind::RightOnly);
+    EXPECT_EQ(std::string(row.text[2], row.length[2]), "l");
+    EXPECT_EQ(row.text[0], nullptr);
+    EXPECT_EQ(row.lineNo[2], 1);
+    EXPECT_EQ(row.lineNo[0], -1);
+    EXPECT_EQ(row.segments[2].Count(), 2);
+    EXPECT_TRUE(row.segments[0].IsEmpty());
+    EXPECT_EQ(job->paths[2], leftPath);
+    EXPECT_EQ(job->buffer[2].get(), leftBuffer);
+    EXPECT_EQ(job->size[2], 4);
+}
+
+TEST_F(TextJobTest, FindWrapsAndFolds)
+{
+    const auto job = Compare("café\nCAF x\nfoo_bar\nlast\n", "café\nCAF x\nfoo_bar\nlast\n");
+    struct Case
+    {
+        const char *name;
+        int start;
+        bool forward;
+        std::string text;
+        FindOptions options;
+        int found;
+    } cases[] = {
+        {"next starts after the start row", 0, true, "caf", {}, 1},
+        {"next wraps to row 0", 3, true, "caf", {}, 0},
+        {"the start row comes last", 0, true, "café", {}, 0},
+        {"matching case", 3, true, "CAF", {true, false}, 1},
+        {"folding non-ASCII letters in UTF-8", 3, true, "CAFÉ", {}, 0},
+        {"whole word: multi-byte bytes are word bytes", 3, true, "caf", {false, true}, 1},
+        {"whole word: underscore is a word byte", 0, true, "foo", {false, true}, -1},
+        {"whole word before the line end", 0, true, "last", {false, true}, 3},
+        {"previous wraps to the last row", 0, false, "a", {}, 3},
+        {"previous", 3, false, "caf", {}, 1},
+        {"not found", 0, true, "nothing", {}, -1},
+        {"empty text finds nothing", 0, true, "", {}, -1},
+    };
+    for (const Case &c : cases) {
+        const int found = c.forward ? job->FindNext(0, c.start, c.text, c.options)
+                                    : job->FindPrevious(0, c.start, c.text, c.options);
+        EXPECT_EQ(found, c.found) << c.name;
+    }
+}
+
+TEST_F(TextJobTest, TemporaryOutputIsRemoved)
+{
+    char pattern[] = "/tmp/lmx-tmpdir-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const char *old = getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", pattern, 1);
+    const auto job = Compare("a\nb\n", "a\nc\n");
+    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(rmdir(pattern), 0) << "a temporary file was left in " << pattern;
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+TEST(TextRowBuild, FinalLineFeedAdjustmentFromBlocks)
+{
+    // The right file ends with LF, the left does not: blocks L then R keep
+    // their order; R then L (as a form 3 change gives it) change places.
+    char pattern[] = "/tmp/lmx-blocks-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/l", std::ios::binary) << "a\nx";
+    std::ofstream(folder + "/r", std::ios::binary) << "a\ny\nz\n";
+    TextComparisonJob job(rare::String(folder + "/l"), rare::String(folder + "/r"), {});
+    const std::vector<Block> blocks = {
+        {RowKind::Same, 0, 0}, {RowKind::LeftOnly, 1, 1}, {RowKind::RightOnly, 2, 3}};
+    ASSERT_EQ(job.BuildModel(blocks), 0);
+    job.NumberLines();
+    EXPECT_EQ(Describe(job),
+              (std::vector<std::string>{"S a|a 0|0", "R -|y -1|1", "R -|z -1|2", "L x|- 1|-1"}));
+    rare::DeleteTree(rare::String(folder));
+}
+
+} // namespace
+} // namespace lmx

@@ -1,0 +1,107 @@
+#include "src/engine/TextComparisonJob.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lmx {
+namespace {
+
+constexpr std::uint8_t M = Segment::Marked;
+
+std::vector<int> Codes(const SegmentArray &segments)
+{
+    return std::vector<int>(segments.begin(), segments.end());
+}
+
+TEST(Segments, BuiltFromLineBytesAndMarks)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text; // shown bytes
+        bool lineEnd;
+        std::string marks; // '1' per marked byte ("" for none), the line end last
+        std::vector<int> codes;
+    } cases[] = {
+        {"words and blanks", "a b\tc", true, "", {11, 1, 11, 0, 11, 2}},
+        {"empty line with a line end", "", true, "", {2}},
+        {"empty line at the end of a file", "", false, "", {}},
+        {"130 letters: runs of 117 and 13", std::string(130, 'x'), false, "", {127, 23}},
+        {"marks split runs", "abcd", true, "01100", {11, 12 | M, 11, 2}},
+        {"marked blanks and line end", "a b", true, "0101", {11, 1 | M, 11, 2 | M}},
+        {"a UTF-8 character is never cut at 117 bytes",
+         std::string(116, 'x') + "é",
+         false,
+         "",
+         {126, 12}},
+        {"other bytes are cut at 117 exactly",
+         std::string(116, 'x') + "\xE9y",
+         false,
+         "",
+         {127, 11}},
+        {"a UTF-8 character is marked when any byte is", "é", false, "01", {12 | M}},
+        {"outside UTF-8, marks stay per byte", "\xE9\xE9", false, "01", {11, 11 | M}},
+        {"at most 255 segments", std::string(300, ' '), true, "", std::vector<int>(255, 1)},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::uint8_t> marks;
+        for (const char m : c.marks)
+            marks.push_back(m == '1');
+        const SegmentArray got = BuildSegmentArray(c.text.data(), int(c.text.size()), c.lineEnd,
+                                                   marks.empty() ? nullptr : marks.data());
+        EXPECT_EQ(Codes(got), c.codes) << c.name;
+    }
+}
+
+TEST(Segments, ArrayCopiesAndAssigns)
+{
+    std::vector<std::uint8_t> many(40, 11);
+    SegmentArray a(many.data(), 40);
+    SegmentArray b = a;
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.Data(), b.Data());
+    b.Assign(b.Data(), 3); // from its own codes
+    EXPECT_EQ(b.Count(), 3);
+    SegmentArray c = std::move(a);
+    EXPECT_EQ(c.Count(), 40);
+    EXPECT_TRUE(a.IsEmpty());
+    const std::uint8_t end = Segment::LineEnd;
+    c.Assign(&end, 1);
+    EXPECT_EQ(Codes(c), std::vector<int>{2});
+}
+
+TEST(TextLines, NextLine)
+{
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        int advance, shown, length;
+    } cases[] = {
+        {"line feed", "ab\ncd", 3, 2, 2},
+        {"CR LF", "ab\r\ncd", 4, 2, 2},
+        {"last line without a line end", "abc", 3, 3, 3},
+        {"a lone CR is an ordinary byte", "a\rb\n", 4, 3, 3},
+        {"a CR at the end of the file is shown", "ab\r", 3, 3, 3},
+        {"an empty line", "\n", 1, 0, 0},
+        {"NUL bytes are ordinary", std::string("a\0b\n", 4), 4, 3, 3},
+        {"a long line is cut for display only", std::string(2500, 'x') + "\n", 2501, 2500, 2000},
+        {"the cut never splits a UTF-8 character", std::string(1999, 'x') + "éx\n", 2003, 2002,
+         1999},
+    };
+    for (const Case &c : cases) {
+        const char *begin = c.bytes.data();
+        const LineStep step = TextComparisonJob::NextLine(begin, begin + c.bytes.size());
+        EXPECT_EQ(step.next - begin, c.advance) << c.name;
+        EXPECT_EQ(step.displayLength, c.shown) << c.name;
+        EXPECT_EQ(step.length, c.length) << c.name;
+    }
+    const LineStep empty = TextComparisonJob::NextLine(EmptyLineText, nullptr);
+    EXPECT_EQ(empty.next, EmptyLineText + 2);
+    EXPECT_EQ(empty.length, 0);
+}
+
+} // namespace
+} // namespace lmx
