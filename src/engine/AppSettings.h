@@ -20,6 +20,11 @@ namespace lmx {
 // window placement "MainFrame" and the path-box texts ("LeftFile.text" ...).
 inline const rare::String SettingsSection = u"Settings";
 
+// The update service's host ("HOST" or "HOST:PORT"), until the maker's
+// service has a name: a host under the reserved "invalid" domain, so that a
+// check fails at once, without a lookup, and nothing leaves the machine.
+inline const rare::String DefaultUpdateServer = u"updates.lorrimax.invalid";
+
 // The stored keys in load and save order.  Each row names the key (which is
 // also the getter, with Set... the setter) and its default:
 //   HISTORY(name, maximum, caseSensitive)
@@ -76,6 +81,7 @@ inline const rare::String SettingsSection = u"Settings";
     BOOL(FindWholeWord, false)                                                                     \
     BOOL(FindDownwards, true)                                                                      \
     BOOL(WrapAround, true)                                                                         \
+    STRING(UpdateServer, DefaultUpdateServer)                                                      \
     STRING(ExportResults, u"export.html")
 
 // The boolean read rule: a missing or empty text gives the default, any

@@ -10,8 +10,7 @@ namespace lmx {
 UpdateChecker::UpdateChecker(UpdateCheckSink &sink, UpdateCheckerTimings timings)
     : sink_(sink)
     , timings_(timings)
-{
-}
+{}
 
 UpdateChecker::~UpdateChecker()
 {

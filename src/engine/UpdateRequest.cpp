@@ -137,8 +137,8 @@ bool RequestUpdateInfo(const rare::String &server, rare::String &response, int r
             return false;
         }
         if (!ReceiveAll(socket, answer)) {
-            LMX_WARNING("update answer from '%s' is longer than %zu bytes",
-                        server.ToUtf8().c_str(), UpdateResponseLimitBytes);
+            LMX_WARNING("update answer from '%s' is longer than %zu bytes", server.ToUtf8().c_str(),
+                        UpdateResponseLimitBytes);
             return false;
         }
     } catch (const rare::Exception &e) {

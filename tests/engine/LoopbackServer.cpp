@@ -95,11 +95,18 @@ void LoopbackServer::Run()
 
 void LoopbackServer::Serve(int client)
 {
-    if (behaviour_ == Behaviour::CloseAtOnce)
+    char piece[4096];
+    if (behaviour_ == Behaviour::CloseAtOnce) {
+        // Read what the client sends until it closes: closing on unread data
+        // would reset the connection instead of ending it.
+        shutdown(client, SHUT_WR);
+        while (!stop_.load() &&
+               !(Readable(client, PollStepMs) && recv(client, piece, sizeof piece, 0) <= 0)) {
+        }
         return;
+    }
     // The request has no body: it ends with the empty line after its head.
     std::string request;
-    char piece[4096];
     while (!stop_.load() && request.find("\r\n\r\n") == std::string::npos) {
         if (!Readable(client, PollStepMs))
             continue;
@@ -130,6 +137,11 @@ void LoopbackServer::Serve(int client)
             pollfd entry{client, POLLOUT, 0};
             poll(&entry, 1, PollStepMs);
         }
+        break;
+    }
+    case Behaviour::Reset: {
+        const linger abort{1, 0};
+        setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
         break;
     }
     case Behaviour::CloseAtOnce:

@@ -17,7 +17,8 @@ public:
     enum class Behaviour {
         Answer,      // read the request head, send the answer, close
         Silent,      // read the request, never answer, keep the connection open
-        CloseAtOnce, // close as soon as the connection is accepted
+        CloseAtOnce, // end the sending side at once (the client reads the end)
+        Reset,       // read the request head, then reset the connection
         Endless,     // read the request head, then send without end
     };
 
