@@ -1,6 +1,7 @@
 #include "rare/net.h"
 #include "rare/Exception.h"
 
+#include "Elapsed.h"
 #include "LoopbackServer.h"
 
 #include <arpa/inet.h>
@@ -13,7 +14,8 @@
 
 using lmxtest::LoopbackServer;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using lmxtest::Clock;
+using lmxtest::ElapsedMs;
 
 namespace {
 
@@ -29,12 +31,6 @@ int ThrownCode(const std::function<void()> &action)
         return e.code;
     }
     return -100;
-}
-
-long ElapsedMs(Clock::time_point since)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
 const rare::NetAddress Loopback(u"127.0.0.1");

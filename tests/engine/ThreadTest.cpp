@@ -1,5 +1,7 @@
 #include "rare/Thread.h"
 
+#include "Elapsed.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,8 @@
 #include <thread>
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using lmxtest::Clock;
+using lmxtest::ElapsedMs;
 
 namespace {
 
@@ -15,12 +18,6 @@ int SetFlag(void *argument)
 {
     static_cast<std::atomic<bool> *>(argument)->store(true);
     return 0;
-}
-
-long ElapsedMs(Clock::time_point since)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
 } // namespace

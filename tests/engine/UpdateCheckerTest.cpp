@@ -1,5 +1,6 @@
 #include "src/engine/UpdateChecker.h"
 
+#include "Elapsed.h"
 #include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ using lmx::UpdateCheckReport;
 using lmxtest::LoopbackServer;
 using rare::String;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using lmxtest::Clock;
+using lmxtest::ElapsedMs;
 
 namespace {
 
@@ -55,12 +57,6 @@ private:
     std::condition_variable changed_;
     int done_ = 0;
 };
-
-long ElapsedMs(Clock::time_point since)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
 
 std::vector<String> Arguments(const std::string &server)
 {

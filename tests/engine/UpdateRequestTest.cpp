@@ -1,6 +1,7 @@
 #include "src/engine/UpdateRequest.h"
 #include "src/engine/UpdateResponse.h"
 
+#include "Elapsed.h"
 #include "LoopbackServer.h"
 #include "rare/Resources.h"
 
@@ -10,21 +11,16 @@
 #include <string>
 #include <vector>
 
+using lmxtest::Clock;
+using lmxtest::ElapsedMs;
 using lmxtest::LoopbackServer;
 using rare::String;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 String Utf8(const std::string &text)
 {
     return String(std::string_view(text), rare::CodePage::Utf8);
-}
-
-long ElapsedMs(Clock::time_point since)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
 class UpdateRequest : public testing::Test
