@@ -21,14 +21,16 @@ bool HasOwnLine(RowKind kind, int side)
     return false;
 }
 
-// The kind of a new row whose one line is on `side`.
+// The kind of a new row whose one line is on `side`.  The kinds describe
+// sides 0 and 2; a merge-side row copied from the right is LeftOnly, any
+// other merge-side row RightOnly.
 RowKind OneSidedKind(int side, int sourceSide)
 {
     if (side == LeftSide)
         return RowKind::LeftOnly;
     if (side == RightSide)
         return RowKind::RightOnly;
-    return sourceSide == LeftSide ? RowKind::RightOnly : RowKind::LeftOnly;
+    return sourceSide == RightSide ? RowKind::LeftOnly : RowKind::RightOnly;
 }
 
 std::unique_ptr<TextRow> MakeOneLineRow(const TextRow &source, int sourceSide, int target,

@@ -65,8 +65,8 @@ int ShownLineSide(const TextRow &row, int side);
 // side `sourceSide` (its text, length and segments, inline marks included),
 // marked RowFlag::Copied; null when the source shows no line there.  The
 // kind names the side that has the line: LeftOnly on side 0, RightOnly on
-// side 2; a row of the merge side is RightOnly when copied from side 0 and
-// LeftOnly otherwise.
+// side 2; a row of the merge side is LeftOnly when copied from side 2 and
+// RightOnly otherwise.
 std::unique_ptr<TextRow> MakeCopiedRow(const TextRow &source, int sourceSide, int target);
 // The same within one side, marked RowFlag::Moved.
 std::unique_ptr<TextRow> MakeMovedRow(const TextRow &source, int side);
