@@ -28,8 +28,9 @@ TEST(MergeEdit, RemoveSideLineKinds)
             row.flags[side] = RowFlag::OtherLine;
             row.version[side] = 7;
             RemoveSideLine(row, side);
-            const RowKind expected =
-                side == LeftSide ? c.afterLeft : side == RightSide ? c.afterRight : c.before;
+            const RowKind expected = side == LeftSide    ? c.afterLeft
+                                     : side == RightSide ? c.afterRight
+                                                         : c.before;
             EXPECT_EQ(row.kind, expected) << int(c.before) << " side " << side;
             EXPECT_EQ(row.flags[side], RowFlag::Removed);
             EXPECT_EQ(row.version[side], 7) << "the action stamps, not the edit";
@@ -45,8 +46,8 @@ TEST(MergeEdit, ShowOtherSideNeverLetsTwoSidesPointAtEachOther)
             row.flags[OtherSide(side)] = otherFlags;
             ShowOtherSide(row, side);
             EXPECT_EQ(row.kind, S);
-            EXPECT_EQ(row.flags[side], otherFlags == RowFlag::OtherLine ? RowFlag::OwnLineEqual
-                                                                        : RowFlag::OtherLine)
+            EXPECT_EQ(row.flags[side],
+                      otherFlags == RowFlag::OtherLine ? RowFlag::OwnLineEqual : RowFlag::OtherLine)
                 << "side " << side << " other flags " << int(otherFlags);
         }
     }

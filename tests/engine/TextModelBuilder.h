@@ -5,6 +5,7 @@
 
 #include "src/engine/TextComparisonJob.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,14 +27,13 @@ inline std::uint16_t DisplayLength(const char *line)
         --n;
     if (n > 0 && line[n - 1] == '\r')
         --n;
-    return static_cast<std::uint16_t>(n);
+    return static_cast<std::uint16_t>(std::min<std::size_t>(n, MaxLineLength));
 }
 
 inline std::unique_ptr<TextComparisonJob> BuildTextModel(const std::vector<RowSpec> &rows)
 {
-    auto job = std::make_unique<TextComparisonJob>(rare::String(u"left.txt"),
-                                                   rare::String(u"right.txt"),
-                                                   ComparisonSettings{});
+    auto job = std::make_unique<TextComparisonJob>(
+        rare::String(u"left.txt"), rare::String(u"right.txt"), ComparisonSettings{});
     std::string text[SideCount];
     for (const RowSpec &spec : rows) {
         text[LeftSide] += spec.left ? spec.left : "";

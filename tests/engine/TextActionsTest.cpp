@@ -1,0 +1,292 @@
+#include "src/engine/TextActions.h"
+#include "src/engine/UndoStack.h"
+
+#include "FakeComparisonHost.h"
+#include "TextModelBuilder.h"
+#include "TextModelState.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace lmx;
+using test::CaptureState;
+using test::FakeComparisonHost;
+using test::ModelState;
+
+constexpr RowKind R = RowKind::RightOnly, L = RowKind::LeftOnly, D = RowKind::Different,
+                  S = RowKind::Same;
+
+// One user command, as the window would turn it into an action.
+enum class Op { Delete, Copy, DropCopy, DropMove, InsertLine };
+
+struct Command
+{
+    Op op;
+    int side; // acted on; the source side of a drop; the target of a copy
+    int row;
+    bool whole = false;
+    int dropSide = 0;
+    int dropRow = 0;
+};
+
+std::ostream &operator<<(std::ostream &os, const Command &c)
+{
+    return os << "op " << int(c.op) << " side " << c.side << " row " << c.row << " whole "
+              << c.whole << " drop " << c.dropSide << ":" << c.dropRow;
+}
+
+std::unique_ptr<Action> MakeAction(const Command &c, FakeComparisonHost &host,
+                                   TextComparisonJob &job)
+{
+    switch (c.op) {
+    case Op::Delete:
+        return ItemAction::Create<TextDeleteAction>(host, job, c.side, c.row, c.whole);
+    case Op::Copy:
+        return ItemAction::Create<TextCopyAction>(host, job, c.side, c.row, c.whole);
+    case Op::DropCopy:
+        return std::make_unique<TextDropCopyAction>(host, job, c.side, c.row, c.whole, c.dropSide,
+                                                    c.dropRow);
+    case Op::DropMove:
+        return ItemAction::Create<TextDropMoveAction>(host, job, c.side, c.row, c.whole, c.dropRow);
+    case Op::InsertLine:
+        return std::make_unique<TextInsertLineAction>(host, job, c.side, c.row);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TextComparisonJob> Model()
+{
+    return test::BuildTextModel({{S, "a\n", "a\n"},
+                                 {D, "b\n", "B\r\n"},
+                                 {D, "c\t c\n", "C\n"},
+                                 {L, "x\n", nullptr},
+                                 {S, "d\n", "d\n"},
+                                 {R, nullptr, "y\n"},
+                                 {R, nullptr, "z\n"},
+                                 {S, "e", "e"}});
+}
+
+struct ActionCase
+{
+    const char *name;
+    Command command;
+    int descriptionId;
+    int changedSide;
+    int rowsAdded;
+    int currentSide; // after execute and after redo
+    int currentRow;
+};
+
+TEST(TextActions, ExecuteUndoRedoGiveBackEveryField)
+{
+    const ActionCase cases[] = {
+        {"delete left line", {Op::Delete, 0, 1}, 2300, 0, 0, 1, 1},
+        {"delete right difference", {Op::Delete, 2, 5, true}, 2301, 2, 0, 1, 5},
+        {"delete a whole run of equal lines", {Op::Delete, 0, 0, true}, 2301, 0, 0, 1, 0},
+        {"copy line to right", {Op::Copy, 2, 3}, 2304, 2, 0, 1, 3},
+        {"copy difference to left", {Op::Copy, 0, 2, true}, 2303, 0, 0, 1, 2},
+        {"copy right-only difference to left", {Op::Copy, 0, 6, true}, 2303, 0, 0, 1, 6},
+        {"drop left line on the right", {Op::DropCopy, 0, 1, false, 2, 7}, 2304, 2, 1, 2, 7},
+        {"drop right difference on the left", {Op::DropCopy, 2, 5, true, 0, 0}, 2303, 0, 2, 0, 0},
+        {"drop past the end on the merge side",
+         {Op::DropCopy, 0, 2, true, 1, 99},
+         2305,
+         1,
+         2,
+         1,
+         8},
+        {"move left line up", {Op::DropMove, 0, 3, false, 0, 0}, 2308, 0, 1, 0, 0},
+        {"move right difference up", {Op::DropMove, 2, 6, true, 2, 2}, 2309, 2, 2, 2, 2},
+        {"move a difference into itself", {Op::DropMove, 2, 5, true, 2, 6}, 2309, 2, 2, 2, 6},
+        {"move a line to the end", {Op::DropMove, 0, 0, false, 0, 8}, 2308, 0, 1, 0, 8},
+        {"insert after the last row", {Op::InsertLine, 0, 7}, 2310, 0, 1, 0, 8},
+        {"insert on the merge side", {Op::InsertLine, 1, 2}, 2310, 1, 1, 1, 3},
+    };
+    for (const ActionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto job = Model();
+        FakeComparisonHost host(*job);
+        host.version = {3, 0, 5};
+        host.actionCounter = 5;
+        host.currentSide = 1;
+        UndoStack stack;
+        const ModelState before = CaptureState(*job, host);
+
+        ASSERT_TRUE(stack.Push(MakeAction(c.command, host, *job)));
+        ASSERT_EQ(stack.NextUndo()->DescriptionId(), c.descriptionId);
+        const ModelState after = CaptureState(*job, host);
+        EXPECT_EQ(job->ItemCount(), int(before.rows.size()) + c.rowsAdded);
+        EXPECT_EQ(host.differenceCount, job->CountDifferences()) << "counted by range";
+        EXPECT_EQ(host.version[c.changedSide], host.actionCounter) << "a fresh stamp";
+        EXPECT_EQ(host.currentSide, c.currentSide);
+        EXPECT_EQ(host.currentRow, c.currentRow);
+        EXPECT_NE(after, before);
+
+        ASSERT_TRUE(stack.Undo());
+        EXPECT_EQ(CaptureState(*job, host), before);
+        ASSERT_TRUE(stack.Redo());
+        EXPECT_EQ(CaptureState(*job, host), after);
+        EXPECT_EQ(host.currentSide, c.currentSide);
+        EXPECT_EQ(host.currentRow, c.currentRow);
+        ASSERT_TRUE(stack.Undo());
+        EXPECT_EQ(CaptureState(*job, host), before);
+    }
+}
+
+TEST(TextActions, DropsWithoutALineDoNotApply)
+{
+    auto job = Model();
+    FakeComparisonHost host(*job);
+    UndoStack stack;
+    const ModelState before = CaptureState(*job, host);
+    // Row 5 has no left line; the merge side has no line yet.
+    for (const Command &c :
+         {Command{Op::DropCopy, 0, 5, true, 2, 0}, Command{Op::DropCopy, 1, 0, false, 0, 0},
+          Command{Op::DropMove, 0, 5, false, 0, 0}}) {
+        EXPECT_FALSE(stack.Push(MakeAction(c, host, *job))) << c;
+        EXPECT_EQ(CaptureState(*job, host), before) << c;
+    }
+    EXPECT_FALSE(stack.CanUndo());
+}
+
+TEST(TextActions, HeldRowsFollowSwapsAndSaves)
+{
+    auto job = Model();
+    FakeComparisonHost host(*job);
+    UndoStack stack;
+    ASSERT_TRUE(stack.Push(MakeAction({Op::DropCopy, 0, 1, false, 2, 0}, host, *job)));
+    const TextRow *copied = job->RowAt(0);
+    ASSERT_EQ(copied->flags[RightSide], RowFlag::Copied);
+    ASSERT_TRUE(stack.Undo()); // the action holds the row now
+
+    job->SwapSides();
+    stack.SwapSides();
+    stack.MarkSaved(LeftSide);
+    ASSERT_TRUE(stack.Redo());
+    ASSERT_EQ(job->RowAt(0), copied);
+    EXPECT_EQ(copied->kind, L);
+    EXPECT_EQ(copied->flags[LeftSide], RowFlag::Copied);
+    EXPECT_EQ(copied->flags[RightSide], 0);
+    EXPECT_EQ(copied->text[LeftSide], job->RowAt(2)->text[RightSide]) << "the old left line";
+    EXPECT_EQ(copied->baselineVersion[LeftSide], 0) << "saved while held, with version 0";
+    EXPECT_EQ(copied->version[LeftSide], host.version[LeftSide]);
+    EXPECT_EQ(stack.NextUndo()->DescriptionId(), ActionText::CopyLineToLeft);
+    EXPECT_EQ(host.differenceCount, job->CountDifferences());
+}
+
+// A model of random rows; lines end in LF or CR LF, the last may have none.
+std::vector<std::string> RandomLines(std::mt19937 &random, int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line = "l" + std::to_string(random() % 5);
+        line += random() % 3 == 0 ? "\r\n" : "\n";
+        lines.push_back(line);
+    }
+    if (random() % 2)
+        lines.back().erase(lines.back().find_first_of("\r\n"));
+    return lines;
+}
+
+struct RandomModel
+{
+    std::vector<std::string> left, right;
+    std::vector<test::RowSpec> rows;
+};
+
+RandomModel MakeRandomModel(std::mt19937 &random)
+{
+    RandomModel m;
+    const int count = 1 + random() % 25;
+    std::vector<RowKind> kinds;
+    int lines[SideCount] = {};
+    for (int i = 0; i < count; ++i) {
+        const RowKind kind = RowKind(random() % 4);
+        kinds.push_back(kind);
+        lines[LeftSide] += kind != R;
+        lines[RightSide] += kind != L;
+    }
+    m.left = RandomLines(random, lines[LeftSide] + 1);
+    m.right = RandomLines(random, lines[RightSide] + 1);
+    int next[SideCount] = {};
+    for (const RowKind kind : kinds)
+        m.rows.push_back({kind, kind != R ? m.left[next[0]++].c_str() : nullptr,
+                          kind != L ? m.right[next[2]++].c_str() : nullptr});
+    return m;
+}
+
+Command RandomCommand(std::mt19937 &random, int rows)
+{
+    Command c{Op(random() % 5), int(random() % 3), int(random() % rows), random() % 2 == 0};
+    if (c.op == Op::Copy)
+        c.side = random() % 2 ? LeftSide : RightSide;
+    c.dropSide = (c.side + 1 + random() % 2) % SideCount;
+    if (c.op == Op::DropMove)
+        c.dropSide = c.side;
+    c.dropRow = int(random() % (rows + 1));
+    return c;
+}
+
+// Random commands, undos and redos.  After every step the difference count
+// must equal a full recount; every undo must give back exactly the state
+// before the undone action and every redo the state after it; in the end a
+// fresh model that runs only the commands still in effect must reach the
+// same rows.
+TEST(TextActions, RandomSequenceMatchesItsReplay)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const RandomModel model = MakeRandomModel(random);
+        auto job = test::BuildTextModel(model.rows);
+        FakeComparisonHost host(*job);
+        UndoStack stack;
+        std::vector<Command> applied; // every command pushed and not cut off
+        std::vector<ModelState> states{CaptureState(*job, host)}; // states[k]: k in effect
+        int inEffect = 0;
+        for (int step = 0; step < 120; ++step) {
+            const int choice = random() % 10;
+            if (choice < 2) {
+                const bool can = stack.CanUndo();
+                ASSERT_EQ(stack.Undo(), can);
+                if (can) {
+                    ASSERT_EQ(CaptureState(*job, host), states[--inEffect]) << "undo " << step;
+                }
+            } else if (choice < 3) {
+                const bool can = stack.CanRedo();
+                ASSERT_EQ(stack.Redo(), can);
+                if (can) {
+                    ASSERT_EQ(CaptureState(*job, host), states[++inEffect]) << "redo " << step;
+                }
+            } else {
+                const Command c = RandomCommand(random, std::max(job->ItemCount(), 1));
+                host.currentSide = int(random() % 3);
+                host.currentRow = c.row;
+                const ModelState before = CaptureState(*job, host);
+                if (!stack.Push(MakeAction(c, host, *job))) {
+                    ASSERT_EQ(CaptureState(*job, host), before) << c;
+                    continue;
+                }
+                applied.resize(inEffect);
+                states.resize(inEffect + 1);
+                applied.push_back(c);
+                states.push_back(CaptureState(*job, host));
+                ++inEffect;
+            }
+            ASSERT_EQ(host.differenceCount, job->CountDifferences()) << "step " << step;
+        }
+
+        auto fresh = test::BuildTextModel(model.rows);
+        FakeComparisonHost freshHost(*fresh);
+        // An executed action holds no row, so it may go at once.
+        for (int i = 0; i < inEffect; ++i)
+            ASSERT_TRUE(MakeAction(applied[i], freshHost, *fresh)->Execute()) << applied[i];
+        EXPECT_EQ(CaptureState(*fresh, freshHost, false), CaptureState(*job, host, false));
+    }
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The whole observable state of a text model and its window counters, for
+// checking that undo and redo give back exactly what was there.
+#pragma once
+
+#include "FakeComparisonHost.h"
+#include "src/engine/TextComparisonJob.h"
+
+#include <ostream>
+#include <vector>
+
+namespace lmx::test {
+
+// Where a text pointer points: a side's buffer and an offset in it, or the
+// shared empty-line text (side -1), or nowhere (side -2).  Comparable across
+// two jobs built from the same files.
+struct TextLocation
+{
+    int buffer = -2;
+    long offset = 0;
+    friend bool operator==(const TextLocation &, const TextLocation &) = default;
+};
+
+inline TextLocation LocationOf(const TextComparisonJob &job, const char *text)
+{
+    if (!text)
+        return {};
+    if (text == EmptyLineText)
+        return {-1, 0};
+    for (int side : {LeftSide, RightSide}) {
+        const char *start = job.buffer[side].get();
+        if (start && text >= start && text <= start + job.size[side])
+            return {side, text - start};
+    }
+    return {-3, 0}; // a pointer that belongs to nothing: always a fault
+}
+
+struct RowSnapshot
+{
+    const ResultItem *identity = nullptr; // null when compared across jobs
+    RowKind kind = RowKind::Same;
+    std::array<std::uint8_t, SideCount> flags{};
+    std::array<std::uint16_t, SideCount> version{};
+    std::array<std::uint16_t, SideCount> baselineVersion{};
+    std::array<std::int32_t, SideCount> lineNo{};
+    std::array<TextLocation, SideCount> text{};
+    std::array<std::uint16_t, SideCount> length{};
+    std::array<SegmentArray, SideCount> segments;
+    friend bool operator==(const RowSnapshot &, const RowSnapshot &) = default;
+};
+
+struct ModelState
+{
+    std::vector<RowSnapshot> rows;
+    int differenceCount = 0;
+    std::array<std::uint16_t, SideCount> version{};
+    friend bool operator==(const ModelState &, const ModelState &) = default;
+};
+
+// `exact`: row identities and version stamps are compared too (the same job
+// before and after undo); without it, what two separate runs must share.
+inline ModelState CaptureState(const TextComparisonJob &job, const FakeComparisonHost &host,
+                               bool exact = true)
+{
+    ModelState state;
+    for (int i = 0; i < job.ItemCount(); ++i) {
+        const TextRow &row = *job.RowAt(i);
+        RowSnapshot s;
+        s.identity = exact ? &row : nullptr;
+        s.kind = row.kind;
+        s.flags = row.flags;
+        if (exact) {
+            s.version = row.version;
+            s.baselineVersion = row.baselineVersion;
+        }
+        s.lineNo = row.lineNo;
+        for (int side = 0; side < SideCount; ++side)
+            s.text[side] = LocationOf(job, row.text[side]);
+        s.length = row.length;
+        s.segments = row.segments;
+        state.rows.push_back(s);
+    }
+    state.differenceCount = host.differenceCount;
+    if (exact)
+        state.version = host.version;
+    return state;
+}
+
+// One line per row: kind, then per side flags/version/line number/text.
+inline void PrintTo(const ModelState &state, std::ostream *os)
+{
+    *os << "differences " << state.differenceCount << ", versions " << state.version[0] << "/"
+        << state.version[1] << "/" << state.version[2] << "\n";
+    for (const RowSnapshot &row : state.rows) {
+        *os << "  kind " << int(row.kind);
+        for (int side = 0; side < SideCount; ++side)
+            *os << " | f" << int(row.flags[side]) << " v" << row.version[side] << " n"
+                << row.lineNo[side] << " @" << row.text[side].buffer << ":" << row.text[side].offset
+                << " s" << row.segments[side].Count();
+        *os << "\n";
+    }
+}
+
+} // namespace lmx::test
