@@ -79,8 +79,8 @@ namespace lmx {
     X(StrUpdateVersionLabel, 2202)                                                                 \
     X(StrUpdateDateLabel, 2203)                                                                    \
     X(StrUpdateSizeLabel, 2204)                                                                    \
-    X(StrUpdateSizeBytes, 2205)                                                                    \
-    X(StrUpdateSizeKilobytes, 2206)                                                                \
+    X(StrUpdateSizeKilobytes, 2205)                                                                \
+    X(StrUpdateSizeMegabytes, 2206)                                                                \
     X(StrUpdateDownloadPrompt, 2207)                                                               \
     X(StrUpdateLanguage, 2209)                                                                     \
     X(StrDescDeleteLine, 2300)                                                                     \

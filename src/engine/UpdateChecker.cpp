@@ -78,11 +78,11 @@ UpdateCheckReport UpdateChecker::OnCheckDone(bool progressDialogOpen)
         break;
     case NoUpdate:
         report.kind = UpdateCheckReport::ShowNoUpdate;
-        report.messageId = NoUpdateMessageId;
+        report.messageId = StrNoUpdateAvailable;
         break;
     case CheckFailed:
         report.kind = UpdateCheckReport::ShowCheckFailed;
-        report.messageId = CheckFailedMessageId;
+        report.messageId = StrUpdateCheckFailed;
         break;
     }
     return report;

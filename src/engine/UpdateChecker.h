@@ -13,6 +13,7 @@
 
 #include "rare/String.h"
 #include "rare/Thread.h"
+#include "src/engine/StringIds.h"
 #include "src/engine/UpdateRequest.h"
 #include "src/engine/UpdateResponse.h"
 
@@ -47,12 +48,9 @@ struct UpdateCheckReport
         ShowCheckFailed, // message 2200, error icon
     };
     Kind kind = ShowNothing;
-    int messageId = 0; // the resource string of the message, 0 for the others
+    int messageId = 0; // the string of the message (a StringId), 0 for the others
     UpdateInfo info;   // the offer, for ShowUpdate
 };
-
-constexpr int NoUpdateMessageId = 2201;
-constexpr int CheckFailedMessageId = 2200;
 
 class UpdateChecker
 {

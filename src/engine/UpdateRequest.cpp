@@ -4,6 +4,7 @@
 #include "rare/Report.h"
 #include "rare/Resources.h"
 #include "rare/net.h"
+#include "src/engine/StringIds.h"
 
 #include <cstdio>
 
@@ -131,7 +132,7 @@ bool RequestUpdateInfo(const rare::String &server, rare::String &response, int r
         socket.SetReceiveTimeout(receiveTimeoutMs);
         socket.Connect(address, port);
         const std::string request =
-            BuildUpdateRequest(server, rare::LoadResString(UpdateLanguageStringId));
+            BuildUpdateRequest(server, rare::LoadResString(StrUpdateLanguage));
         if (!SendAll(socket, request)) {
             LMX_WARNING("update request to '%s' not sent", server.ToUtf8().c_str());
             return false;

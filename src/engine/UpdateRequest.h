@@ -20,8 +20,6 @@ constexpr int UpdateReceivePieceBytes = 2048;
 // ... and may not grow beyond this: an answer is a few hundred bytes, and an
 // endless one must not use up the memory.
 constexpr std::size_t UpdateResponseLimitBytes = 64 * 1024;
-// The resource string whose first character tells the service the language.
-constexpr int UpdateLanguageStringId = 2209;
 
 // The update server for this run: the text after "srv=" of the last argument
 // (from the second on) that begins with "srv=", else `defaultServer`.  That

@@ -133,7 +133,7 @@ TEST(StringTableFormat, BundleTableHoldsEveryIdTheProgramUses)
         {lmx::StrRedoAction, 1},          {lmx::StrNotFileOrFolder, 1},
         {lmx::StrSaveChangesQuestion, 1}, {lmx::StrPrintPageNumber, 2},
         {lmx::StrReportDateTime, 2},      {lmx::StrPrintHeader, 2},
-        {lmx::StrUpdateSizeBytes, 1},     {lmx::StrUpdateSizeKilobytes, 1},
+        {lmx::StrUpdateSizeKilobytes, 1}, {lmx::StrUpdateSizeMegabytes, 1},
         {lmx::StrPreviewPageNumber, 1},
     };
     for (const auto &m : marked) {

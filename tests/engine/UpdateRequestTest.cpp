@@ -4,6 +4,7 @@
 #include "Elapsed.h"
 #include "LoopbackServer.h"
 #include "rare/Resources.h"
+#include "src/engine/StringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ String Utf8(const std::string &text)
 class UpdateRequest : public testing::Test
 {
 protected:
-    void SetUp() override { rare::SetResourceStrings({{2209, u"English"}}); }
+    void SetUp() override { rare::SetResourceStrings({{lmx::StrUpdateLanguage, u"English"}}); }
     void TearDown() override { rare::SetResourceStrings({}); }
 
     // Runs one request against `server` and answers its result; warnings go
