@@ -106,4 +106,14 @@ String RegistryKey::ReadString(const String &name, const String &defaultValue) c
     return String(std::string_view(value.data).substr(0, end));
 }
 
+String InstallDirFromRegistry()
+{
+    for (const RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser}) {
+        String folder = RegistryKey(root, ProductKeyPath).ReadString(u"InstallDir", String());
+        if (!folder.IsEmpty())
+            return folder;
+    }
+    return String();
+}
+
 } // namespace rare

@@ -105,4 +105,12 @@ public:
     String path;
 };
 
+// The product key, which holds the installation folder as InstallDir.
+inline const String ProductKeyPath = u"SOFTWARE\\Brenholt\\Lorrimax";
+
+// InstallDir of the product key: the machine-wide value first, then the
+// user's; empty when neither holds a text.  This is what the file-system
+// layer asks when it looks for the installation folder.
+String InstallDirFromRegistry();
+
 } // namespace rare

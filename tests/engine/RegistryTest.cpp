@@ -73,6 +73,20 @@ TEST_F(RegistryTest, ProfilePrimitivesGoToTheInstalledStore)
     EXPECT_EQ(rare::ReadProfileInt(u"Settings", u"Text", 3), 3) << "text is no number";
 }
 
+TEST_F(RegistryTest, InstallDirMachineWideFirstThenPerUser)
+{
+    EXPECT_EQ(rare::InstallDirFromRegistry(), String());
+    registry.SetValue(RegistryRoot::CurrentUser, rare::ProductKeyPath, u"InstallDir",
+                      {rare::RegString, "/home/u/lmx"});
+    EXPECT_EQ(rare::InstallDirFromRegistry(), String(u"/home/u/lmx"));
+    registry.SetValue(RegistryRoot::LocalMachine, rare::ProductKeyPath, u"InstallDir",
+                      {rare::RegString, "/opt/lmx"});
+    EXPECT_EQ(rare::InstallDirFromRegistry(), String(u"/opt/lmx"));
+    registry.SetValue(RegistryRoot::LocalMachine, rare::ProductKeyPath, u"InstallDir",
+                      {rare::RegString, ""});
+    EXPECT_EQ(rare::InstallDirFromRegistry(), String(u"/home/u/lmx")) << "an empty value is none";
+}
+
 TEST(Registry, WithNothingInstalledEverythingIsDefault)
 {
     EXPECT_EQ(rare::ReadProfileInt(u"Settings", u"Key", 4), 4);
