@@ -26,4 +26,9 @@ struct FolderSettings
     rare::String excludeFilter;
 };
 
+class AppSettings;
+
+// The copy, taken from the live settings on the thread that owns them.
+FolderSettings FolderSettingsFrom(const AppSettings &settings);
+
 } // namespace lmx

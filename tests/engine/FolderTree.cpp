@@ -1,8 +1,5 @@
 #include "tests/engine/FolderTree.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -11,30 +8,12 @@ namespace fs = std::filesystem;
 
 namespace lmx::test {
 
-FolderTree::FolderTree()
-{
-    std::string pattern = (fs::temp_directory_path() / "lmx-test-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-}
-
-FolderTree::~FolderTree()
-{
-    std::error_code error;
-    // Modes set by a test must not keep the tree from going away.
-    for (auto it = fs::recursive_directory_iterator(root_, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_symlink())
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-    fs::remove_all(root_, error);
-}
-
 void FolderTree::File(const std::string &relative, const std::string &content,
                       std::int64_t modified) const
 {
     const fs::path path = Path(relative);
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
+    lmxtest::WriteText(path, content);
     if (modified)
         SetTime(relative, modified);
 }
@@ -59,21 +38,13 @@ void FolderTree::SetTime(const std::string &relative, std::int64_t modified) con
 
 std::string FolderTree::Read(const std::string &relative) const
 {
-    std::ifstream in(Path(relative), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return lmxtest::ReadText(Path(relative));
 }
 
 bool FolderTree::Exists(const std::string &relative) const
 {
     struct stat status;
     return lstat(Path(relative).c_str(), &status) == 0;
-}
-
-bool RunningAsRoot()
-{
-    return geteuid() == 0;
 }
 
 } // namespace lmx::test

@@ -1,6 +1,7 @@
-// A fresh temporary folder for file tests, filled by short calls and removed
-// with everything inside when the fixture ends.
+// A scratch folder for folder-comparison tests, filled by short calls.
 #pragma once
+
+#include "tests/engine/ScratchFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,13 +12,8 @@ namespace lmx::test {
 class FolderTree
 {
 public:
-    FolderTree();
-    ~FolderTree();
-    FolderTree(const FolderTree &) = delete;
-    FolderTree &operator=(const FolderTree &) = delete;
-
-    const std::string &Root() const { return root_; }
-    std::string Path(const std::string &relative) const { return root_ + "/" + relative; }
+    const std::string &Root() const { return scratch_.Path(); }
+    std::string Path(const std::string &relative) const { return scratch_ / relative; }
 
     // Writes a file (parents created) with the given modification time
     // (seconds since 1970) unless it is 0.
@@ -30,10 +26,9 @@ public:
     bool Exists(const std::string &relative) const;
 
 private:
-    std::string root_;
+    lmxtest::ScratchFolder scratch_;
 };
 
-// Whether the tests run with the superuser's rights, which ignore modes.
-bool RunningAsRoot();
+using lmxtest::RunningAsRoot;
 
 } // namespace lmx::test
