@@ -83,7 +83,12 @@ public:
     }
 
 private:
-    bool Advance(std::int64_t bytes) { return !progress_ || progress_->Advance(bytes); }
+    bool Advance(std::int64_t bytes)
+    {
+        if (progress_ && !progress_->Advance(bytes))
+            stopped_ = true;
+        return !stopped_;
+    }
 
     // A file or link goes to a fresh name beside the target, then replaces
     // the target (a file or a link) in one rename: the target is whole
@@ -96,8 +101,8 @@ private:
             LMX_WARNING("cannot copy '%s': a folder of that name is in the way", source.c_str());
             return false;
         }
-        const std::string fresh = S_ISLNK(status.st_mode) ? MakeLink(source, target)
-                                                          : MakeFile(source, target, status);
+        const std::string fresh =
+            S_ISLNK(status.st_mode) ? MakeLink(source, target) : MakeFile(source, target, status);
         if (fresh.empty())
             return false;
         if (rename(fresh.c_str(), target.c_str()) != 0) {
@@ -126,10 +131,12 @@ private:
             return {};
         const bool copied = CopyBytes(in.Get(), out.Get(), source) &&
                             fchmod(out.Get(), status.st_mode & 07777) == 0 &&
-                            futimens(out.Get(), Times(status).data()) == 0 && close(out.Release()) == 0;
+                            futimens(out.Get(), Times(status).data()) == 0 &&
+                            close(out.Release()) == 0;
         if (!copied) {
-            LMX_WARNING("cannot write a copy of '%s' beside '%s': %s", source.c_str(),
-                        target.c_str(), Why());
+            if (!stopped_)
+                LMX_WARNING("cannot write a copy of '%s' beside '%s': %s", source.c_str(),
+                            target.c_str(), Why());
             out.Reset();
             unlink(fresh.c_str());
             return {};
@@ -183,8 +190,7 @@ private:
 
     // Merges the source folder into target (made when missing), then gives
     // it the source's mode (when made here) and times.
-    bool CopyFolder(const std::string &source, const std::string &target,
-                    const struct stat &status)
+    bool CopyFolder(const std::string &source, const std::string &target, const struct stat &status)
     {
         if (made_.count({status.st_dev, status.st_ino}))
             return true; // our own output, inside the source
@@ -224,11 +230,12 @@ private:
     }
 
     OperationProgress *progress_;
+    bool stopped_ = false; // the user asked to stop: no failure to report
     std::set<std::pair<dev_t, ino_t>> made_;
 };
 
 // Runs an operation between Begin and End of the progress, when there is one.
-template <typename Operation>
+template<typename Operation>
 bool WithProgress(OperationProgress *progress, int titleId, Operation operation)
 {
     if (progress)

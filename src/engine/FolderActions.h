@@ -67,7 +67,10 @@ public:
     FolderDeleteAction(ComparisonHost &host, FolderComparisonJob &job, int side, int itemIndex,
                        bool wholeBlock, bool undoOn, FileOperations &operations);
 
-    int DescriptionId() const override { return wholeBlock ? StrDescDeleteBlock : StrDescDeleteLine; }
+    int DescriptionId() const override
+    {
+        return wholeBlock ? StrDescDeleteBlock : StrDescDeleteLine;
+    }
 
 protected:
     void Prepare() override;
