@@ -58,47 +58,58 @@ bool ScanUnsigned(const char *&p, const char *end, std::uint32_t &value)
     return true;
 }
 
-// Matches `form`, made of "%u" conversions and literal characters, against
-// `line`.  Returns how many numbers were read before the first mismatch, as
-// sscanf's result would count them.  What follows the form is not examined.
-int ScanForm(std::string_view line, const char *form, std::uint32_t *numbers)
+bool Literal(const char *&p, const char *end, char c)
 {
-    const char *p = line.data();
-    const char *const end = p + line.size();
-    int count = 0;
-    for (; *form; ++form) {
-        if (form[0] == '%' && form[1] == 'u') {
-            if (!ScanUnsigned(p, end, numbers[count]))
-                return count;
-            ++count;
-            ++form;
-        } else {
-            if (p == end || *p != *form)
-                return count;
-            ++p;
-        }
-    }
-    return count;
+    if (p == end || *p != c)
+        return false;
+    ++p;
+    return true;
 }
 
-// The eight forms of a normal-format hunk header, tried in this order.  The
-// letters: c change, d deletion, a addition; the numbers are left lines, then
-// right lines, counted from 1.
-enum class Form { Change22, Change21, Change12, Change11, Delete2, Delete1, Add2, Add1 };
+} // namespace
 
-struct FormPattern
+// One pass over the line gives what trying the eight sscanf forms in turn
+// would give: every form begins with "%u", forms 1, 2 and 5 continue with
+// ",%u" and the others with their letter, so the character after the first
+// number already rules out one group, and within a group the letter, then
+// whether a ",%u" follows the third number, picks the form.
+HunkHeader ReadHunkHeader(std::string_view line)
 {
-    Form form;
-    const char *pattern;
-    int numbers;
-};
+    HunkHeader header;
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    std::uint32_t *n = header.numbers;
+    if (!ScanUnsigned(p, end, n[0]))
+        return header;
+    if (Literal(p, end, ',')) {
+        if (!ScanUnsigned(p, end, n[1]))
+            return header;
+        if (Literal(p, end, 'c')) {
+            if (ScanUnsigned(p, end, n[2]))
+                header.form = Literal(p, end, ',') && ScanUnsigned(p, end, n[3])
+                                  ? HunkForm::Change22
+                                  : HunkForm::Change21;
+        } else if (Literal(p, end, 'd') && ScanUnsigned(p, end, n[2])) {
+            header.form = HunkForm::Delete2;
+        }
+        return header;
+    }
+    const char letter = p < end ? *p : '\0';
+    if ((letter != 'c' && letter != 'd' && letter != 'a') || !ScanUnsigned(++p, end, n[1]))
+        return header;
+    if (letter == 'd') {
+        header.form = HunkForm::Delete1;
+        return header;
+    }
+    const bool range = Literal(p, end, ',') && ScanUnsigned(p, end, n[2]);
+    if (letter == 'c')
+        header.form = range ? HunkForm::Change12 : HunkForm::Change11;
+    else
+        header.form = range ? HunkForm::Add2 : HunkForm::Add1;
+    return header;
+}
 
-constexpr FormPattern FormPatterns[] = {
-    {Form::Change22, "%u,%uc%u,%u", 4}, {Form::Change21, "%u,%uc%u", 3},
-    {Form::Change12, "%uc%u,%u", 3},    {Form::Change11, "%uc%u", 2},
-    {Form::Delete2, "%u,%ud%u", 3},     {Form::Delete1, "%ud%u", 2},
-    {Form::Add2, "%ua%u,%u", 3},        {Form::Add1, "%ua%u", 2},
-};
+namespace {
 
 // ---------------------------------------------------------------------------
 // Blocks from hunks.
@@ -114,10 +125,13 @@ public:
         , start_(blocks.size())
     {}
 
-    void Hunk(Form form, const std::uint32_t *n)
+    void Hunk(const HunkHeader &header)
     {
-        switch (form) {
-        case Form::Change22:
+        const std::uint32_t *n = header.numbers;
+        switch (header.form) {
+        case HunkForm::None:
+            break;
+        case HunkForm::Change22:
             if (n[1] - n[0] == n[3] - n[2]) {
                 Lines(RowKind::Different, n[0], n[1]);
             } else {
@@ -125,27 +139,27 @@ public:
                 Lines(RowKind::LeftOnly, n[0], n[1]);
             }
             break;
-        case Form::Change21:
+        case HunkForm::Change21:
             Lines(RowKind::LeftOnly, n[0], n[1]);
             Addition(n[1], n[2], n[2]);
             break;
-        case Form::Change12:
+        case HunkForm::Change12:
             Addition(n[0] - 1, n[1], n[2]);
             Lines(RowKind::LeftOnly, n[0], n[0]);
             break;
-        case Form::Change11:
+        case HunkForm::Change11:
             Lines(RowKind::Different, n[0], n[0]);
             break;
-        case Form::Delete2:
+        case HunkForm::Delete2:
             Lines(RowKind::LeftOnly, n[0], n[1]);
             break;
-        case Form::Delete1:
+        case HunkForm::Delete1:
             Lines(RowKind::LeftOnly, n[0], n[0]);
             break;
-        case Form::Add2:
+        case HunkForm::Add2:
             Addition(n[0], n[1], n[2]);
             break;
-        case Form::Add1:
+        case HunkForm::Add1:
             Addition(n[0], n[1], n[1]);
             break;
         }
@@ -256,16 +270,7 @@ public:
 private:
     enum class State { LineStart, Skipping, Header };
 
-    void HeaderLine(std::string_view line)
-    {
-        std::uint32_t numbers[4];
-        for (const FormPattern &form : FormPatterns) {
-            if (ScanForm(line, form.pattern, numbers) == form.numbers) {
-                builder_.Hunk(form.form, numbers);
-                return;
-            }
-        }
-    }
+    void HeaderLine(std::string_view line) { builder_.Hunk(ReadHunkHeader(line)); }
 
     BlockBuilder &builder_;
     State state_ = State::LineStart;

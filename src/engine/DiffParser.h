@@ -32,6 +32,32 @@ struct Block
 
 std::ostream &operator<<(std::ostream &os, const Block &block);
 
+// The forms of a hunk header line in normal format, in the order they are
+// tried; c is a change, d a deletion, a an addition.
+enum class HunkForm : std::uint8_t {
+    None,     // no form matches: the line is ignored
+    Change22, // "%u,%uc%u,%u"  L1, L2, R1, R2
+    Change21, // "%u,%uc%u"     L1, L2, R1
+    Change12, // "%uc%u,%u"     L1, R1, R2
+    Change11, // "%uc%u"        L1, R1
+    Delete2,  // "%u,%ud%u"     L1, L2, R1
+    Delete1,  // "%ud%u"        L1, R1
+    Add2,     // "%ua%u,%u"     L1, R1, R2
+    Add1,     // "%ua%u"        L1, R1
+};
+
+struct HunkHeader
+{
+    HunkForm form = HunkForm::None;
+    std::uint32_t numbers[4] = {}; // as listed for the form, left then right
+};
+
+// Reads one output line (without its LF) exactly as sscanf would with each
+// form in turn, taking the first form that yields all of its numbers: "%u"
+// skips white space and takes a sign, letters and commas must follow at
+// once, and whatever follows the last number is not examined.
+HunkHeader ReadHunkHeader(std::string_view line);
+
 // Parses the diff output in the file `path` and appends its blocks to
 // `blocks`, in row order and without gaps, from row 0 up to the last row that
 // a difference touches (the unchanged rows after it are the caller's to add).

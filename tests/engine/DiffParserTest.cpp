@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -108,6 +109,67 @@ TEST_P(FailureTable, Unusable)
 
 INSTANTIATE_TEST_SUITE_P(DiffParser, FailureTable, testing::ValuesIn(FailureCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The header reader against the C library's own sscanf, on random lines made
+// of the characters that matter (digits, signs, white space, the letters,
+// commas, NUL) and numbers long enough to overflow.
+TEST(DiffParser, HeaderReadAsSscanfReadsIt)
+{
+    struct Pattern
+    {
+        lmx::HunkForm form;
+        const char *format;
+        int numbers;
+    };
+    const Pattern patterns[] = {
+        {lmx::HunkForm::Change22, "%u,%uc%u,%u", 4}, {lmx::HunkForm::Change21, "%u,%uc%u", 3},
+        {lmx::HunkForm::Change12, "%uc%u,%u", 3},    {lmx::HunkForm::Change11, "%uc%u", 2},
+        {lmx::HunkForm::Delete2, "%u,%ud%u", 3},     {lmx::HunkForm::Delete1, "%ud%u", 2},
+        {lmx::HunkForm::Add2, "%ua%u,%u", 3},        {lmx::HunkForm::Add1, "%ua%u", 2},
+    };
+    const std::string pieces[] = {"1",
+                                  "2",
+                                  "34",
+                                  "0",
+                                  "4294967295",
+                                  "4294967296",
+                                  "99999999999999999999",
+                                  "-",
+                                  "+",
+                                  " ",
+                                  "\t",
+                                  "\r",
+                                  ",",
+                                  "c",
+                                  "d",
+                                  "a",
+                                  "x",
+                                  std::string(1, '\0')};
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        std::string line;
+        const int length = 1 + int(state % 9);
+        for (int k = 0; k < length; ++k) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            line += pieces[(state >> 33) % std::size(pieces)];
+        }
+        lmx::HunkForm form = lmx::HunkForm::None;
+        std::vector<unsigned> numbers;
+        for (const Pattern &pattern : patterns) {
+            unsigned n[4] = {};
+            if (std::sscanf(line.c_str(), pattern.format, &n[0], &n[1], &n[2], &n[3]) ==
+                pattern.numbers) {
+                form = pattern.form;
+                numbers.assign(n, n + pattern.numbers);
+                break;
+            }
+        }
+        const lmx::HunkHeader got = lmx::ReadHunkHeader(line);
+        ASSERT_EQ(int(got.form), int(form)) << testing::PrintToString(line);
+        ASSERT_EQ(std::vector<unsigned>(got.numbers, got.numbers + numbers.size()), numbers)
+            << testing::PrintToString(line);
+    }
+}
 
 TEST(DiffParser, AppendsAfterExistingBlocks)
 {

@@ -1,0 +1,46 @@
+// A small harness shared by the benchmark programs: named cases, each timing
+// our work against a baseline (GNU diff) in the same run, best of N runs, and
+// one table of ratios.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Seconds taken by one call of `work`.
+double Seconds(const std::function<void()> &work);
+
+struct Timing
+{
+    double baseline = 0; // seconds, best run
+    double ours = 0;
+};
+
+// Runs `baseline` and `ours` alternately `runs` times each (after one
+// untimed warm-up of both) and keeps the best time of each, so that a busy
+// machine penalises neither side more than the other.
+Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours);
+
+struct CaseResult
+{
+    Timing timing;
+    double target = 0; // the highest acceptable ours / baseline ratio; 0: none
+    std::string note;  // printed after the row
+};
+
+struct BenchCase
+{
+    std::string name;
+    std::string description;
+    // Sets up its corpus (untimed), then times; `runs` is the N of BestOf.
+    std::function<CaseResult(int runs)> run;
+};
+
+// The main of a benchmark program: `program [--runs N] [--list] [CASE...]`
+// runs the named cases (all when none is named) and prints a table.  Answers
+// the exit status: 0, 1 when a case missed its target, 2 on bad arguments.
+int RunBenchCases(int argc, char **argv, const std::vector<BenchCase> &cases);
+
+} // namespace bench

@@ -1,0 +1,131 @@
+// How much the diff runner and parser add to a plain run of GNU diff.
+//
+// Baseline: diff started with posix_spawn and the same arguments, its output
+// going to a file, as a shell's "diff ... > file" would.  Ours: DiffFiles,
+// that is the same run into a fresh temporary file, then ParseDiffOutput,
+// then the file's removal.
+#include "bench/corpus/BenchRunner.h"
+#include "bench/corpus/Corpus.h"
+#include "rare/FileSystem.h"
+#include "src/engine/DiffRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// Runs `argv` with standard output and standard error in `output`.
+void SpawnPlain(const std::vector<std::string> &argv, const std::string &output)
+{
+    std::vector<char *> pointers;
+    for (const std::string &a : argv)
+        pointers.push_back(const_cast<char *>(a.c_str()));
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    int status = 0;
+    if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+        std::fprintf(stderr, "diff_bench: plain diff run failed\n");
+        std::exit(2);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::DiffOptions &options, int runs,
+                           double target)
+{
+    const bench::CorpusPair pair = bench::MakeCorpus(spec);
+    const rare::String left(pair.left);
+    const rare::String right(pair.right);
+    const rare::String program = lmx::FindDiffProgram();
+    if (program.IsEmpty()) {
+        std::fprintf(stderr, "diff_bench: no diff program\n");
+        std::exit(2);
+    }
+    std::vector<std::string> argv{program.ToUtf8()};
+    const std::int64_t larger = std::max(rare::FileSize(left), rare::FileSize(right));
+    for (const rare::String &a : lmx::DiffArguments(left, right, larger, false, options))
+        argv.push_back(a.ToUtf8());
+    const std::string plainOutput = bench::CorpusFolder() + "/plain-output.txt";
+
+    std::size_t blockCount = 0;
+    bench::CaseResult result;
+    result.target = target;
+    result.timing = bench::BestOf(
+        runs, [&] { SpawnPlain(argv, plainOutput); },
+        [&] {
+            std::vector<lmx::Block> blocks;
+            if (lmx::DiffFiles(left, right, options, blocks) != lmx::DiffDone) {
+                std::fprintf(stderr, "diff_bench: DiffFiles failed\n");
+                std::exit(2);
+            }
+            blockCount = blocks.size();
+        });
+    // The parser alone, on the output of the plain run.
+    SpawnPlain(argv, plainOutput);
+    double parse = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        parse = std::min(parse, bench::Seconds([&] {
+                             std::vector<lmx::Block> blocks;
+                             lmx::ParseDiffOutput(rare::String(plainOutput), blocks);
+                         }));
+    }
+    char note[96];
+    std::snprintf(note, sizeof note, "parse %.2f ms (%.2f %% of diff), output %lld bytes",
+                  parse * 1e3, 100 * parse / result.timing.baseline,
+                  static_cast<long long>(rare::FileSize(rare::String(plainOutput))));
+    result.note = note;
+    std::remove(plainOutput.c_str());
+    if ((blockCount == 0) != (spec.changedShare == 0)) {
+        std::fprintf(stderr, "diff_bench: %s gave %zu blocks\n", spec.name.c_str(), blockCount);
+        std::exit(2);
+    }
+    return result;
+}
+
+// One case per corpus shape; the first is the one with a target.
+std::vector<bench::BenchCase> Cases()
+{
+    struct Shape
+    {
+        const char *description;
+        bench::CorpusSpec spec;
+        double target;
+    };
+    static const Shape shapes[] = {
+        {"1,000,000 lines, 1 % changed (-H)", {"scattered-1m", 1000000, 20, 80, 0.01, 1}, 1.05},
+        {"100,000 lines, 1 % changed (-H)", {"scattered-100k", 100000, 20, 80, 0.01, 2}, 0},
+        {"10,000 lines under 1 MiB, 1 % changed (-d)", {"small", 10000, 20, 80, 0.01, 3}, 0},
+        {"100,000 lines, 25 % changed", {"many-changes", 100000, 20, 80, 0.25, 4}, 0},
+        {"20,000 lines of 2-8 KB, 2 % changed", {"long-lines", 20000, 2000, 8000, 0.02, 5}, 0},
+        {"1,000,000 identical lines", {"identical", 1000000, 20, 80, 0.0, 6}, 0},
+    };
+    std::vector<bench::BenchCase> cases;
+    for (const Shape &shape : shapes) {
+        cases.push_back({shape.spec.name, shape.description, [&shape](int runs) {
+                             return TimeDiff(shape.spec, lmx::DiffOptions{}, runs, shape.target);
+                         }});
+    }
+    return cases;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::RunBenchCases(argc, argv, Cases());
+}

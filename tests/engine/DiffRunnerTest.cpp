@@ -1,0 +1,290 @@
+#include "src/engine/DiffRunner.h"
+
+#include "rare/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using lmx::Block;
+using lmx::DiffOptions;
+using lmx::RowKind;
+
+namespace {
+
+constexpr RowKind R = RowKind::RightOnly;
+constexpr RowKind D = RowKind::Different;
+constexpr RowKind S = RowKind::Same;
+
+struct ArgumentsCase
+{
+    const char *name;
+    DiffOptions options;
+    bool quiet;
+    std::int64_t largerSize;
+    std::string expected;
+    friend void PrintTo(const ArgumentsCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const ArgumentsCase ArgumentsCases[] = {
+    {"Plain", {}, false, 10, "-a -d -- L R"},
+    {"ExactlyOneMebibyteIsMinimal", {}, false, 1048576, "-a -d -- L R"},
+    {"AboveOneMebibyteIsHeuristic", {}, false, 1048577, "-a -H -- L R"},
+    {"BeyondThirtyTwoBits", {}, false, std::int64_t(5) << 32, "-a -H -- L R"},
+    {"NeitherReadable", {}, false, -1, "-a -d -- L R"},
+    {"AllOptionsInOrder", {2, true, true}, true, 10, "-a -d -b -B -i -q -- L R"},
+    {"AllWhiteSpace", {1, false, false}, false, 10, "-a -d -w -- L R"},
+    {"CaseOnly", {0, false, true}, false, 10, "-a -d -i -- L R"},
+};
+
+class ArgumentsTable : public testing::TestWithParam<ArgumentsCase>
+{};
+
+TEST_P(ArgumentsTable, FlagsInOrder)
+{
+    const ArgumentsCase &c = GetParam();
+    std::string joined;
+    for (const rare::String &a : lmx::DiffArguments(u"L", u"R", c.largerSize, c.quiet, c.options))
+        joined += (joined.empty() ? "" : " ") + a.ToUtf8();
+    EXPECT_EQ(joined, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiffRunner, ArgumentsTable, testing::ValuesIn(ArgumentsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+std::string Fixture(const std::string &name)
+{
+    return std::string(LMX_TEST_DATA) + "/diff/" + name;
+}
+
+std::string ReadWhole(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every test gets a private temporary folder (TMPDIR), so that it can tell
+// that no output file is left behind, and its own PATH and installation
+// folder when it asks for them.
+class DiffRunnerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/lmx-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder_ = name;
+        Remember("TMPDIR");
+        Remember("PATH");
+        setenv("TMPDIR", (folder_ + "/tmp").c_str(), 1);
+        mkdir((folder_ + "/tmp").c_str(), 0700);
+    }
+
+    void TearDown() override
+    {
+        rare::SetInstallDirProvider(nullptr);
+        for (const auto &[name, value] : saved_) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        rare::DeleteTree(rare::String(folder_));
+    }
+
+    // Names of the entries left in the temporary folder.
+    std::vector<std::string> LeftInTemp() const
+    {
+        std::vector<std::string> names;
+        if (DIR *dir = opendir((folder_ + "/tmp").c_str())) {
+            while (const dirent *entry = readdir(dir))
+                if (entry->d_name[0] != '.')
+                    names.push_back(entry->d_name);
+            closedir(dir);
+        }
+        return names;
+    }
+
+    // A folder holding an executable "diff" script with `body`, made the
+    // installation folder.
+    void InstallFakeDiff(const std::string &body)
+    {
+        const std::string install = folder_ + "/install";
+        mkdir(install.c_str(), 0700);
+        std::ofstream(install + "/diff") << "#!/bin/sh\n" << body << "\n";
+        chmod((install + "/diff").c_str(), 0700);
+        rare::SetInstallDirProvider([install] { return rare::String(install); });
+    }
+
+    std::string folder_;
+
+private:
+    void Remember(const char *name)
+    {
+        const char *value = getenv(name);
+        saved_.emplace_back(name, value ? value : "");
+    }
+
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+struct RealRunCase
+{
+    const char *name;
+    const char *left;
+    const char *right;
+    DiffOptions options;
+    std::vector<Block> blocks;
+    friend void PrintTo(const RealRunCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const std::vector<Block> WorkedExample{{S, 0, 0}, {D, 1, 1}, {S, 2, 3}, {R, 4, 4}};
+
+const RealRunCase RealRunCases[] = {
+    {"ChangeAndAddition", "left.txt", "right.txt", {}, WorkedExample},
+    {"Identical", "left.txt", "left.txt", {}, {}},
+    {"MissingFinalLineEnd", "left.txt", "no-final-newline.txt", {}, {{S, 0, 3}, {D, 4, 4}}},
+    {"BlanksCaseAndEmptyLinesIgnored", "left.txt", "blanks-and-case.txt", {2, true, true}, {}},
+    {"AllWhiteSpaceIgnored",
+     "left.txt",
+     "blanks-and-case.txt",
+     {1, false, false},
+     {{D, 0, 0}, {S, 1, 1}, {R, 2, 2}}},
+    {"SpaceAndNonAsciiName", "left.txt", "name with space ü.txt", {}, WorkedExample},
+};
+
+class RealRun : public DiffRunnerTest, public testing::WithParamInterface<RealRunCase>
+{};
+
+TEST_P(RealRun, Blocks)
+{
+    const RealRunCase &c = GetParam();
+    std::vector<Block> blocks;
+    EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture(c.left)), rare::String(Fixture(c.right)),
+                             c.options, blocks),
+              0);
+    EXPECT_EQ(blocks, c.blocks);
+    EXPECT_TRUE(LeftInTemp().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DiffRunner, RealRun, testing::ValuesIn(RealRunCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DiffRunnerTest, PathBeginningWithDashStaysAPath)
+{
+    const std::string previous = rare::CurrentFolder().ToUtf8();
+    ASSERT_EQ(chdir(Fixture("").c_str()), 0);
+    std::vector<Block> blocks;
+    const int result = lmx::DiffFiles(u"-dash.txt", u"right.txt", {}, blocks);
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(blocks, WorkedExample);
+}
+
+TEST_F(DiffRunnerTest, QuietRunWritesOneLineOnlyWhenFilesDiffer)
+{
+    const std::string output = folder_ + "/out.txt";
+    EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")), rare::String(Fixture("right.txt")),
+                           rare::String(output), true, {}),
+              0);
+    const std::string text = ReadWhole(output);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")), rare::String(Fixture("left.txt")),
+                           rare::String(output), true, {}),
+              0);
+    EXPECT_EQ(rare::FileSize(rare::String(output)), 0);
+}
+
+TEST_F(DiffRunnerTest, NoDiffProgram)
+{
+    // No installation folder holds one (the test binary's folder has none)
+    // and PATH names only an empty folder and relative entries.
+    mkdir((folder_ + "/empty").c_str(), 0700);
+    setenv("PATH", (folder_ + "/empty::.:bin").c_str(), 1);
+    std::vector<Block> blocks;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")), rare::String(Fixture("right.txt")),
+                             {}, blocks),
+              100);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("WARNING! cannot find diff.exe in install dir"),
+        std::string::npos);
+    EXPECT_TRUE(LeftInTemp().empty());
+}
+
+TEST_F(DiffRunnerTest, MissingInputIsAFailureNotIdentical)
+{
+    std::vector<Block> blocks;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")), rare::String(folder_ + "/none"), {},
+                             blocks),
+              102);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! diff.exe failed"),
+              std::string::npos);
+    EXPECT_TRUE(blocks.empty());
+    EXPECT_TRUE(LeftInTemp().empty());
+}
+
+TEST_F(DiffRunnerTest, InstalledProgramGetsSizeRuleAndVerbatimPaths)
+{
+    InstallFakeDiff("printf '%s\\n' \"$@\"");
+    const std::string big = folder_ + "/big -x";
+    const std::string small = folder_ + "/small";
+    std::ofstream(big).close();
+    ASSERT_EQ(truncate(big.c_str(), 2000000), 0);
+    std::ofstream(small) << "0123456789";
+    const std::string output = folder_ + "/out.txt";
+    EXPECT_EQ(lmx::RunDiff(rare::String(small), rare::String(big), rare::String(output), false,
+                           {2, true, false}),
+              0);
+    EXPECT_EQ(ReadWhole(output), "-a\n-H\n-b\n-B\n--\n" + small + "\n" + big + "\n");
+}
+
+// The installed program stands in for a diff that fails: whatever it wrote,
+// the comparison fails rather than showing a partial result.
+TEST_F(DiffRunnerTest, FailedProgramIsNoResult)
+{
+    const char *const bodies[] = {"printf '1c1\\n'; exit 2", "printf '1c1\\n'; kill -KILL $$",
+                                  "exit 3"};
+    for (const char *body : bodies) {
+        InstallFakeDiff(body);
+        std::vector<Block> blocks;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")),
+                                 rare::String(Fixture("right.txt")), {}, blocks),
+                  102)
+            << body;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("diff.exe failed"),
+                  std::string::npos);
+        EXPECT_TRUE(blocks.empty()) << body;
+        EXPECT_TRUE(LeftInTemp().empty()) << body;
+    }
+}
+
+TEST_F(DiffRunnerTest, OutputFileThatCannotBeOpened)
+{
+    // A symbolic link planted where the output goes is never followed.
+    const std::string target = folder_ + "/target";
+    std::ofstream(target) << "keep";
+    ASSERT_EQ(symlink(target.c_str(), (folder_ + "/link").c_str()), 0);
+    for (const char *output : {"/no/such/folder/out.txt", "/link"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")),
+                               rare::String(Fixture("right.txt")), rare::String(folder_ + output),
+                               false, {}),
+                  101)
+            << output;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! CreateFile() failed"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(ReadWhole(target), "keep");
+}
+
+} // namespace
