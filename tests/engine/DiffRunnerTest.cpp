@@ -1,13 +1,13 @@
 #include "src/engine/DiffRunner.h"
 
 #include "rare/FileSystem.h"
+#include "tests/engine/FolderTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,12 +64,6 @@ std::string Fixture(const std::string &name)
     return std::string(LMX_TEST_DATA) + "/diff/" + name;
 }
 
-std::string ReadWhole(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Every test gets a private temporary folder (TMPDIR), so that it can tell
 // that no output file is left behind, and its own PATH and installation
 // folder when it asks for them.
@@ -78,13 +72,10 @@ class DiffRunnerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/lmx-runner-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder_ = name;
         Remember("TMPDIR");
         Remember("PATH");
-        setenv("TMPDIR", (folder_ + "/tmp").c_str(), 1);
-        mkdir((folder_ + "/tmp").c_str(), 0700);
+        tree_.Folder("tmp");
+        setenv("TMPDIR", tree_.Path("tmp").c_str(), 1);
     }
 
     void TearDown() override
@@ -96,14 +87,13 @@ protected:
             else
                 setenv(name.c_str(), value.c_str(), 1);
         }
-        rare::DeleteTree(rare::String(folder_));
     }
 
     // Names of the entries left in the temporary folder.
     std::vector<std::string> LeftInTemp() const
     {
         std::vector<std::string> names;
-        if (DIR *dir = opendir((folder_ + "/tmp").c_str())) {
+        if (DIR *dir = opendir(tree_.Path("tmp").c_str())) {
             while (const dirent *entry = readdir(dir))
                 if (entry->d_name[0] != '.')
                     names.push_back(entry->d_name);
@@ -116,14 +106,13 @@ protected:
     // installation folder.
     void InstallFakeDiff(const std::string &body)
     {
-        const std::string install = folder_ + "/install";
-        mkdir(install.c_str(), 0700);
-        std::ofstream(install + "/diff") << "#!/bin/sh\n" << body << "\n";
-        chmod((install + "/diff").c_str(), 0700);
-        rare::SetInstallDirProvider([install] { return rare::String(install); });
+        tree_.File("install/diff", "#!/bin/sh\n" + body + "\n");
+        chmod(tree_.Path("install/diff").c_str(), 0700);
+        rare::SetInstallDirProvider(
+            [install = tree_.Path("install")] { return rare::String(install); });
     }
 
-    std::string folder_;
+    lmx::test::FolderTree tree_;
 
 private:
     void Remember(const char *name)
@@ -190,11 +179,11 @@ TEST_F(DiffRunnerTest, PathBeginningWithDashStaysAPath)
 
 TEST_F(DiffRunnerTest, QuietRunWritesOneLineOnlyWhenFilesDiffer)
 {
-    const std::string output = folder_ + "/out.txt";
+    const std::string output = tree_.Path("out.txt");
     EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")), rare::String(Fixture("right.txt")),
                            rare::String(output), true, {}),
               0);
-    const std::string text = ReadWhole(output);
+    const std::string text = tree_.Read("out.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")), rare::String(Fixture("left.txt")),
                            rare::String(output), true, {}),
@@ -206,8 +195,8 @@ TEST_F(DiffRunnerTest, NoDiffProgram)
 {
     // No installation folder holds one (the test binary's folder has none)
     // and PATH names only an empty folder and relative entries.
-    mkdir((folder_ + "/empty").c_str(), 0700);
-    setenv("PATH", (folder_ + "/empty::.:bin").c_str(), 1);
+    tree_.Folder("empty");
+    setenv("PATH", (tree_.Path("empty") + "::.:bin").c_str(), 1);
     std::vector<Block> blocks;
     testing::internal::CaptureStderr();
     EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")), rare::String(Fixture("right.txt")),
@@ -223,8 +212,8 @@ TEST_F(DiffRunnerTest, MissingInputIsAFailureNotIdentical)
 {
     std::vector<Block> blocks;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")), rare::String(folder_ + "/none"), {},
-                             blocks),
+    EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")), rare::String(tree_.Path("none")),
+                             {}, blocks),
               102);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! diff.exe failed"),
               std::string::npos);
@@ -235,16 +224,15 @@ TEST_F(DiffRunnerTest, MissingInputIsAFailureNotIdentical)
 TEST_F(DiffRunnerTest, InstalledProgramGetsSizeRuleAndVerbatimPaths)
 {
     InstallFakeDiff("printf '%s\\n' \"$@\"");
-    const std::string big = folder_ + "/big -x";
-    const std::string small = folder_ + "/small";
-    std::ofstream(big).close();
+    const std::string big = tree_.Path("big -x");
+    const std::string small = tree_.Path("small");
+    tree_.File("big -x");
     ASSERT_EQ(truncate(big.c_str(), 2000000), 0);
-    std::ofstream(small) << "0123456789";
-    const std::string output = folder_ + "/out.txt";
-    EXPECT_EQ(lmx::RunDiff(rare::String(small), rare::String(big), rare::String(output), false,
-                           {2, true, false}),
+    tree_.File("small", "0123456789");
+    EXPECT_EQ(lmx::RunDiff(rare::String(small), rare::String(big), rare::String(tree_.Path("out")),
+                           false, {2, true, false}),
               0);
-    EXPECT_EQ(ReadWhole(output), "-a\n-H\n-b\n-B\n--\n" + small + "\n" + big + "\n");
+    EXPECT_EQ(tree_.Read("out"), "-a\n-H\n-b\n-B\n--\n" + small + "\n" + big + "\n");
 }
 
 // The installed program stands in for a diff that fails: whatever it wrote,
@@ -271,20 +259,19 @@ TEST_F(DiffRunnerTest, FailedProgramIsNoResult)
 TEST_F(DiffRunnerTest, OutputFileThatCannotBeOpened)
 {
     // A symbolic link planted where the output goes is never followed.
-    const std::string target = folder_ + "/target";
-    std::ofstream(target) << "keep";
-    ASSERT_EQ(symlink(target.c_str(), (folder_ + "/link").c_str()), 0);
-    for (const char *output : {"/no/such/folder/out.txt", "/link"}) {
+    tree_.File("target", "keep");
+    tree_.Link("link", tree_.Path("target"));
+    for (const char *output : {"no/such/folder/out.txt", "link"}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")),
-                               rare::String(Fixture("right.txt")), rare::String(folder_ + output),
+                               rare::String(Fixture("right.txt")), rare::String(tree_.Path(output)),
                                false, {}),
                   101)
             << output;
         EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! CreateFile() failed"),
                   std::string::npos);
     }
-    EXPECT_EQ(ReadWhole(target), "keep");
+    EXPECT_EQ(tree_.Read("target"), "keep");
 }
 
 } // namespace
