@@ -233,9 +233,9 @@ Command RandomCommand(std::mt19937 &random, int rows)
 
 // Random commands, undos and redos.  After every step the difference count
 // must equal a full recount; every undo must give back exactly the state
-// before the undone action and every redo the state after it; in the end a
-// fresh model that runs only the commands still in effect must reach the
-// same rows.
+// before the undone action and every redo the state after it, also after the
+// sides were exchanged; in the end a fresh model that runs only the commands
+// still in effect must reach the same rows.
 TEST(TextActions, RandomSequenceMatchesItsReplay)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
@@ -279,6 +279,24 @@ TEST(TextActions, RandomSequenceMatchesItsReplay)
             }
             ASSERT_EQ(host.differenceCount, job->CountDifferences()) << "step " << step;
         }
+
+        // After the window exchanged its sides, undo and redo walk the same
+        // states with their sides exchanged.
+        job->SwapSides();
+        stack.SwapSides();
+        std::swap(host.version[LeftSide], host.version[RightSide]);
+        for (; stack.CanUndo(); --inEffect) {
+            ASSERT_TRUE(stack.Undo());
+            ASSERT_EQ(CaptureState(*job, host), test::Swapped(states[inEffect - 1]))
+                << "undo after swap, " << inEffect << " in effect";
+        }
+        for (; stack.CanRedo(); ++inEffect) {
+            ASSERT_TRUE(stack.Redo());
+            ASSERT_EQ(CaptureState(*job, host), test::Swapped(states[inEffect + 1]))
+                << "redo after swap, " << inEffect << " in effect";
+        }
+        job->SwapSides();
+        stack.SwapSides();
 
         auto fresh = test::BuildTextModel(model.rows);
         FakeComparisonHost freshHost(*fresh);

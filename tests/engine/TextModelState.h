@@ -6,6 +6,7 @@
 #include "src/engine/TextComparisonJob.h"
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace lmx::test {
@@ -82,6 +83,29 @@ inline ModelState CaptureState(const TextComparisonJob &job, const FakeCompariso
     state.differenceCount = host.differenceCount;
     if (exact)
         state.version = host.version;
+    return state;
+}
+
+// The state after the window exchanged its sides: every per-side entry and
+// the one-sided kinds exchanged, the buffers too.
+inline ModelState Swapped(ModelState state)
+{
+    const auto swap = [](auto &perSide) { std::swap(perSide[LeftSide], perSide[RightSide]); };
+    for (RowSnapshot &row : state.rows) {
+        if (row.kind == RowKind::LeftOnly || row.kind == RowKind::RightOnly)
+            row.kind = row.kind == RowKind::LeftOnly ? RowKind::RightOnly : RowKind::LeftOnly;
+        swap(row.flags);
+        swap(row.version);
+        swap(row.baselineVersion);
+        swap(row.lineNo);
+        swap(row.text);
+        swap(row.length);
+        swap(row.segments);
+        for (TextLocation &location : row.text)
+            if (location.buffer == LeftSide || location.buffer == RightSide)
+                location.buffer = SideCount - 1 - location.buffer;
+    }
+    swap(state.version);
     return state;
 }
 
