@@ -15,6 +15,7 @@
 #include <locale.h>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace rare {
 namespace {
@@ -384,8 +385,16 @@ bool SetUserLocale(const char *name)
         return false;
     tzset();
     // The old locale object is never freed: a worker may still be using it.
-    // This runs at start-up and in tests only, so nothing piles up.
-    userLocale.store(fresh, std::memory_order_release);
+    // This runs at start-up and in tests only, so nothing piles up; the
+    // retired objects stay listed so that they are still owned, not leaked.
+    static std::mutex retiredMutex;
+    // Never destroyed: the list must outlive every thread, to the end.
+    static auto *const retired = new std::vector<locale_t>;
+    const locale_t old = userLocale.exchange(fresh, std::memory_order_acq_rel);
+    if (old) {
+        std::lock_guard<std::mutex> lock(retiredMutex);
+        retired->push_back(old);
+    }
     return true;
 }
 
