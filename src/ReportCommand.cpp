@@ -64,23 +64,13 @@ void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings)
         settings.SetShowWhiteSpace(*overrides.showWhiteSpace);
 }
 
-ComparisonSettings ComparisonSettingsOf(const AppSettings &settings)
-{
-    ComparisonSettings copy;
-    copy.ignoreBlanks = settings.IgnoreBlanks();
-    copy.ignoreEmptyLines = settings.IgnoreEmptyLines();
-    copy.ignoreCase = settings.IgnoreCase();
-    copy.wrapAround = settings.WrapAround();
-    return copy;
-}
-
 // Runs the comparison on its worker thread, as the windows do, and waits.
 std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare::String &right,
                                            const AppSettings &settings, int &code)
 {
     auto completion = std::make_shared<Completion>();
     StartComparison(
-        std::make_unique<TextComparisonJob>(left, right, ComparisonSettingsOf(settings)),
+        std::make_unique<TextComparisonJob>(left, right, ComparisonSettingsFrom(settings)),
         std::make_unique<WaitingSink>(completion));
     std::unique_lock<std::mutex> lock(completion->mutex);
     completion->done.wait(lock, [&] { return completion->finished; });
