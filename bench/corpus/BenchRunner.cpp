@@ -6,8 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sys/resource.h>
 
 namespace bench {
+
+namespace {
+double minSeconds = 3;
+constexpr int MaxRuns = 500;
+} // namespace
 
 double Seconds(const std::function<void()> &work)
 {
@@ -16,14 +22,43 @@ double Seconds(const std::function<void()> &work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+namespace {
+
+double ProcessorSeconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        for (const timeval &t : {usage.ru_utime, usage.ru_stime})
+            total += double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+    }
+    return total;
+}
+
+// Runs `work` once and lowers the best wall and processor times.
+void TimeOnce(const std::function<void()> &work, double &bestWall, double &bestCpu)
+{
+    const double cpuStart = ProcessorSeconds();
+    bestWall = std::min(bestWall, Seconds(work));
+    bestCpu = std::min(bestCpu, ProcessorSeconds() - cpuStart);
+}
+
+} // namespace
+
 Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours)
 {
     baseline();
     ours();
-    Timing best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    for (int i = 0; i < runs; ++i) {
-        best.baseline = std::min(best.baseline, Seconds(baseline));
-        best.ours = std::min(best.ours, Seconds(ours));
+    constexpr double none = std::numeric_limits<double>::max();
+    Timing best{none, none, none, none};
+    const auto start = std::chrono::steady_clock::now();
+    const auto busy = [&] {
+        return std::chrono::steady_clock::now() - start < std::chrono::duration<double>(minSeconds);
+    };
+    for (int i = 0; i < runs || (busy() && i < MaxRuns); ++i) {
+        TimeOnce(baseline, best.baseline, best.baselineCpu);
+        TimeOnce(ours, best.ours, best.oursCpu);
     }
     return best;
 }
@@ -32,7 +67,7 @@ namespace {
 
 void Usage(const char *program, const std::vector<BenchCase> &cases)
 {
-    std::printf("usage: %s [--runs N] [--list] [CASE...]\ncases:\n", program);
+    std::printf("usage: %s [--runs N] [--seconds S] [--list] [CASE...]\ncases:\n", program);
     for (const BenchCase &c : cases)
         std::printf("  %-24s %s\n", c.name.c_str(), c.description.c_str());
 }
@@ -46,6 +81,8 @@ int RunBenchCases(int argc, char **argv, const std::vector<BenchCase> &cases)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            minSeconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--list") == 0) {
             Usage(argv[0], cases);
             return 0;
@@ -64,12 +101,17 @@ int RunBenchCases(int argc, char **argv, const std::vector<BenchCase> &cases)
         for (const BenchCase &c : cases)
             chosen.push_back(&c);
 
-    std::printf("best of %d runs each\n%-24s %12s %12s %8s  %-14s %s\n", runs, "case",
-                "baseline ms", "ours ms", "ratio", "target", "note");
+    std::printf("best of at least %d runs each (more until %g s per case); ratio = ours / "
+                "baseline, wall clock and processor time\n"
+                "%-16s %12s %12s %8s %8s  %-17s %s\n",
+                runs, minSeconds, "case", "baseline ms", "ours ms", "ratio", "cpu", "target",
+                "note");
     int status = 0;
     for (const BenchCase *c : chosen) {
         const CaseResult result = c->run(runs);
-        const double ratio = result.timing.ours / result.timing.baseline;
+        const Timing &t = result.timing;
+        const double ratio = t.ours / t.baseline;
+        const double cpuRatio = t.oursCpu / t.baselineCpu;
         char target[48] = "";
         if (result.target > 0) {
             const bool met = ratio <= result.target;
@@ -78,9 +120,8 @@ int RunBenchCases(int argc, char **argv, const std::vector<BenchCase> &cases)
             if (!met)
                 status = 1;
         }
-        std::printf("%-24s %12.1f %12.1f %8.3f  %-14s %s\n", c->name.c_str(),
-                    result.timing.baseline * 1e3, result.timing.ours * 1e3, ratio, target,
-                    result.note.c_str());
+        std::printf("%-16s %12.1f %12.1f %8.3f %8.3f  %-17s %s\n", c->name.c_str(),
+                    t.baseline * 1e3, t.ours * 1e3, ratio, cpuRatio, target, result.note.c_str());
         std::fflush(stdout);
     }
     return status;

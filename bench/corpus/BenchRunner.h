@@ -12,15 +12,21 @@ namespace bench {
 // Seconds taken by one call of `work`.
 double Seconds(const std::function<void()> &work);
 
+// Best times in seconds: wall clock, and processor time (user and system, of
+// this process and of the children it waited for), which a busy machine
+// disturbs far less.
 struct Timing
 {
-    double baseline = 0; // seconds, best run
+    double baseline = 0;
     double ours = 0;
+    double baselineCpu = 0;
+    double oursCpu = 0;
 };
 
-// Runs `baseline` and `ours` alternately `runs` times each (after one
-// untimed warm-up of both) and keeps the best time of each, so that a busy
-// machine penalises neither side more than the other.
+// Runs `baseline` and `ours` alternately, `runs` times each and then on until
+// the case has taken the --seconds of the command line (after one untimed
+// warm-up of both), and keeps the best time of each, so that a busy machine
+// penalises neither side more than the other.
 Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours);
 
 struct CaseResult
@@ -38,7 +44,8 @@ struct BenchCase
     std::function<CaseResult(int runs)> run;
 };
 
-// The main of a benchmark program: `program [--runs N] [--list] [CASE...]`
+// The main of a benchmark program: `program [--runs N] [--seconds S] [--list]
+// [CASE...]`
 // runs the named cases (all when none is named) and prints a table.  Answers
 // the exit status: 0, 1 when a case missed its target, 2 on bad arguments.
 int RunBenchCases(int argc, char **argv, const std::vector<BenchCase> &cases);
