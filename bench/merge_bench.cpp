@@ -11,9 +11,8 @@
 #include "bench/corpus/Corpus.h"
 #include "src/engine/DiffRunner.h"
 #include "src/engine/SaveSide.h"
-#include "src/engine/TextActions.h"
-#include "src/engine/UndoStack.h"
 #include "tests/engine/FakeComparisonHost.h"
+#include "tests/engine/MergeEverything.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,27 +50,13 @@ std::unique_ptr<lmx::TextComparisonJob> Compare(const bench::CorpusPair &pair)
 // Merges every difference into side 0; answers the number of actions.
 int MergeEverythingLeft(lmx::TextComparisonJob &job)
 {
-    using namespace lmx;
-    test::FakeComparisonHost host(job);
-    UndoStack stack;
-    int actions = 0;
-    for (int row = 0; row < job.ItemCount();) {
-        const BlockExtent block = job.BlockExtentAt(row);
-        row = static_cast<int>(block.last) + 1;
-        if (!IsDifference(*block.firstItem))
-            continue;
-        const int first = static_cast<int>(block.first);
-        std::unique_ptr<Action> action;
-        if (block.kind == RowKind::LeftOnly)
-            action = ItemAction::Create<TextDeleteAction>(host, job, LeftSide, first, true);
-        else
-            action = ItemAction::Create<TextCopyAction>(host, job, LeftSide, first, true);
-        if (!stack.Push(std::move(action)))
-            Fail("an action failed", job.paths[LeftSide].ToUtf8());
-        ++actions;
-    }
+    lmx::test::FakeComparisonHost host(job);
+    lmx::UndoStack stack;
+    const int actions = lmx::test::MergeEverything(host, job, stack, lmx::LeftSide);
+    if (actions < 0)
+        Fail("an action failed", job.paths[lmx::LeftSide].ToUtf8());
     if (host.differenceCount != 0 || job.CountDifferences() != 0)
-        Fail("differences left after merging", job.paths[LeftSide].ToUtf8());
+        Fail("differences left after merging", job.paths[lmx::LeftSide].ToUtf8());
     return actions;
 }
 

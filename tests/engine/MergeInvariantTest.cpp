@@ -12,10 +12,9 @@
 // saving an unedited side.
 
 #include "src/engine/SaveSide.h"
-#include "src/engine/TextActions.h"
-#include "src/engine/UndoStack.h"
 
 #include "FakeComparisonHost.h"
+#include "MergeEverything.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +34,6 @@ std::string Predicted(const std::string &file, bool lastRowHasLine)
     if (file.empty() || file.back() == '\n' || lastRowHasLine)
         return file;
     return file + "\n";
-}
-
-// The kinds whose rows have a line on an outer side.
-bool HasLine(RowKind kind, int side)
-{
-    return kind == RowKind::Different || kind == RowKind::Same ||
-           kind == (side == LeftSide ? RowKind::LeftOnly : RowKind::RightOnly);
 }
 
 std::string SavedSide(const TextComparisonJob &job, int side, const ScratchFolder &folder)
@@ -64,28 +56,16 @@ bool CheckMergeInto(int target, const std::string &left, const std::string &righ
     const std::string files[SideCount] = {ReadText(left), "", ReadText(right)};
     const RowKind lastKind =
         job.ItemCount() > 0 ? job.ItemAt(job.ItemCount() - 1)->kind : RowKind::Same;
-    const bool lastHas[SideCount] = {HasLine(lastKind, LeftSide), false,
-                                     HasLine(lastKind, RightSide)};
+    const bool lastHas[SideCount] = {test::HasLine(lastKind, LeftSide), false,
+                                     test::HasLine(lastKind, RightSide)};
     const std::string unedited = Predicted(files[target], job.ItemCount() == 0 || lastHas[target]);
     EXPECT_EQ(SavedSide(job, target, folder), unedited) << "unedited";
     EXPECT_EQ(SavedSide(job, MergeSide, folder), "");
 
     test::FakeComparisonHost host(job);
     UndoStack stack;
-    int actions = 0;
-    for (int row = 0; row < job.ItemCount();) {
-        const BlockExtent block = job.BlockExtentAt(row);
-        row = static_cast<int>(block.last) + 1;
-        if (!IsDifference(*block.firstItem))
-            continue;
-        std::unique_ptr<Action> action;
-        if (HasLine(block.kind, source))
-            action = ItemAction::Create<TextCopyAction>(host, job, target, block.first, true);
-        else
-            action = ItemAction::Create<TextDeleteAction>(host, job, target, block.first, true);
-        EXPECT_TRUE(stack.Push(std::move(action)));
-        ++actions;
-    }
+    const int actions = test::MergeEverything(host, job, stack, target);
+    EXPECT_GE(actions, 0);
     EXPECT_EQ(host.differenceCount, 0);
     EXPECT_EQ(job.CountDifferences(), 0);
     const std::string merged = Predicted(files[source], job.ItemCount() == 0 || lastHas[source]);
