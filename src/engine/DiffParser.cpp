@@ -41,11 +41,12 @@ bool ScanUnsigned(const char *&p, const char *end, std::uint32_t &value)
     }
     if (p == end || *p < '0' || *p > '9')
         return false;
+    constexpr std::uint64_t limit = UINT64_MAX / 10;
     std::uint64_t number = 0;
     bool overflow = false;
     for (; p < end && *p >= '0' && *p <= '9'; ++p) {
         const std::uint64_t digit = std::uint64_t(*p - '0');
-        if (number > (UINT64_MAX - digit) / 10)
+        if (number > limit || (number == limit && digit > UINT64_MAX % 10))
             overflow = true;
         else
             number = number * 10 + digit;
