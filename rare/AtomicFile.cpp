@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -35,19 +34,26 @@ std::string FolderOf(const std::string &path)
     return path.substr(0, slash);
 }
 
-// The file that a rename must replace: the final target of a symbolic link,
-// so that renaming keeps the link; the path itself otherwise.
+// The file that a rename must replace: the final target of a symbolic link
+// (followed link by link, so that a link to a file that does not exist yet
+// gets that file and stays a link), so that renaming keeps the link; the
+// path itself otherwise.
 std::string ReplacedFile(const std::string &target)
 {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *resolved = ::realpath(target.c_str(), nullptr)) {
-            std::string result(resolved);
-            std::free(resolved);
-            return result;
-        }
+    constexpr int MaxLinks = 40; // the kernel's own limit for one path
+    std::string path = target;
+    for (int depth = 0; depth < MaxLinks; ++depth) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
+        if (n < 0)
+            return path;
+        link[n] = '\0';
+        path = link[0] == '/' ? std::string(link) : FolderOf(path) + "/" + link;
     }
-    return target;
+    return path;
 }
 
 // Whether the existing target may be replaced: a folder never, a file only

@@ -102,6 +102,26 @@ TEST_F(AtomicFileTest, KeepsASymbolicLinkAndReplacesItsTarget)
     EXPECT_EQ(Read(real), "new");
 }
 
+TEST_F(AtomicFileTest, ALinkToAMissingFileCreatesItAndStays)
+{
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+    const std::string link = Path("link.txt"), hop = Path("sub/hop.txt");
+    ASSERT_EQ(symlink("sub/hop.txt", link.c_str()), 0); // relative to the link's folder
+    ASSERT_EQ(symlink("new.txt", hop.c_str()), 0);      // and again, to nothing yet
+
+    rare::AtomicFile file;
+    ASSERT_TRUE(file.Open(link));
+    file.Write("made");
+    ASSERT_TRUE(file.Commit(false));
+
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat(hop.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read(Path("sub/new.txt")), "made");
+}
+
 TEST_F(AtomicFileTest, UnusableTargetsFailWithTheSystemsText)
 {
     ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
