@@ -25,8 +25,10 @@ public:
     // The text stored under name; the default when missing.
     virtual String ReadString(const String &section, const String &name,
                               const String &defaultValue) = 0;
-    // Both writers create the section when needed.  False when the store
-    // refused the value (callers ignore it; Flush reports lasting failure).
+    // Both writers create the section when needed.  A store may keep the
+    // value in memory until Flush (the INI store does): a value that must
+    // outlive a crash is followed by a Flush.  False when the store refused
+    // the value (callers ignore it; Flush reports lasting failure).
     virtual bool WriteInt(const String &section, const String &name, int value) = 0;
     virtual bool WriteString(const String &section, const String &name, const String &value) = 0;
     // Makes earlier writes permanent.  A failed flush keeps the previously

@@ -15,7 +15,7 @@ struct ComparisonSettings
     int ignoreBlanks = 0;
     bool ignoreEmptyLines = false; // IgnoreEmptyLines ("-B")
     bool ignoreCase = false;       // IgnoreCase ("-i")
-    bool wrapAround = false;       // WrapAround: difference navigation wraps at the ends
+    bool wrapAround = true;        // WrapAround: difference navigation wraps at the ends
 };
 
 } // namespace lmx

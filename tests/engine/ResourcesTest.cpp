@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using rare::String;
@@ -142,4 +144,37 @@ TEST(StringTableFormat, BundleTableHoldsEveryIdTheProgramUses)
             EXPECT_GE(table[m.id].Find(mark), 0) << "string " << m.id << " lacks " << mark;
         }
     }
+}
+
+// Code that names a string id by number (a local "constexpr int ...Id = N"
+// or a literal passed to LoadResString) must find it in the table too.
+TEST(StringTableFormat, NumberedIdsInTheSourcesExist)
+{
+    StringTable table;
+    std::string error;
+    ASSERT_TRUE(rare::ParseStringTable(ReadSourceFile("resources/strings.txt"), table, error));
+    const std::regex numbered(R"((?:constexpr\s+int\s+\w*Id\s*=\s*|LoadResString\w*\(\s*)(\d+)\b)");
+    int seen = 0;
+    for (const char *folder : {"src", "gui", "rare"}) {
+        const std::filesystem::path root = std::filesystem::path(LMX_SOURCE_ROOT) / folder;
+        if (!std::filesystem::is_directory(root))
+            continue;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".cpp" && extension != ".h")
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+                for (std::sregex_iterator m(line.begin(), line.end(), numbered), end; m != end;
+                     ++m) {
+                    const int id = std::stoi((*m)[1].str());
+                    ++seen;
+                    EXPECT_TRUE(table.count(id))
+                        << entry.path().string() << ":" << lineNo << " asks for string " << id;
+                }
+            }
+        }
+    }
+    RecordProperty("numberedIds", seen);
 }
