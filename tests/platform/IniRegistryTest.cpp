@@ -119,6 +119,43 @@ TEST_F(IniRegistryTest, EveryKeyRoundTripsThroughTheFile)
               String(u"/tmp/a b.txt"));
 }
 
+TEST_F(IniRegistryTest, AwkwardTextsRoundTrip)
+{
+    const char16_t *const texts[] = {
+        u"  leading and trailing  ",
+        u"@Invalid()",
+        u"@Variant(x)",
+        u"a;b # not a comment",
+        u"back\\slash \\n",
+        u"line\nbreak\ttab",
+        u"\"quoted\"",
+        u"a,b,,c",
+        u"[Section]",
+        u"key=value",
+        u"\u00e4\u4e2d\U0001F600",
+        u"",
+        u"%41%",
+        u"true",
+    };
+    {
+        IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
+        int i = 0;
+        for (const char16_t *text : texts)
+            registry.WriteString(lmx::SettingsSection, String(u"T") + String(std::to_string(i++)),
+                                 text);
+        registry.WriteString(lmx::SettingsSection, u"Name.with.points", u"p");
+        ASSERT_TRUE(registry.Flush());
+    }
+    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
+    int i = 0;
+    for (const char16_t *text : texts) {
+        const String name = String(u"T") + String(std::to_string(i++));
+        EXPECT_EQ(registry.ReadString(lmx::SettingsSection, name, u"<missing>"), String(text))
+            << name;
+    }
+    EXPECT_EQ(registry.ReadString(lmx::SettingsSection, u"Name.with.points", u""), String(u"p"));
+}
+
 TEST_F(IniRegistryTest, HandEditedGarbageLoadsAsDefaults)
 {
     WriteFile(ProfilePath(), "[Settings]\n"
@@ -151,6 +188,13 @@ TEST_F(IniRegistryTest, HandEditedGarbageLoadsAsDefaults)
     EXPECT_EQ(s.LeftFileHistory().Count(), 0);
     EXPECT_LE(s.RightFileHistory().Count(), 1);
     EXPECT_EQ(s.MergeFileHistory().Count(), 0) << "a huge count of missing entries loads nothing";
+
+    s.SetTabStop(8);
+    EXPECT_TRUE(s.Save(registry)) << "a file with garbage in it can still be saved over";
+    IniRegistry again(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
+    AppSettings reloaded;
+    reloaded.Load(again);
+    EXPECT_EQ(reloaded.TabStop(), 8);
 }
 
 TEST_F(IniRegistryTest, FailedSaveKeepsThePreviousFile)
