@@ -12,6 +12,7 @@ namespace rare {
 namespace {
 
 std::atomic<FatalHandler> fatalHandler{nullptr};
+std::atomic<bool> warningsShown{true};
 
 // Formats "<name>(<line>) : <kind><message>\n" into `buffer`, cutting an
 // over-long message so that the line still ends with its line feed.
@@ -76,12 +77,19 @@ void SourceName(const char *file, char *out, int size)
 
 void ReportWarning(const char *file, int line, const char *format, ...)
 {
+    if (!warningsShown.load())
+        return;
     char buffer[ReportBufferSize];
     va_list args;
     va_start(args, format);
     const int n = FormatReport(buffer, file, line, "WARNING! ", format, args);
     va_end(args);
     WriteLine(buffer, n);
+}
+
+void SetWarningsShown(bool shown)
+{
+    warningsShown.store(shown);
 }
 
 void ReportFatal(const char *file, int line, const char *format, ...)

@@ -24,6 +24,11 @@ void ReportWarning(const char *file, int line, const char *format, ...)
 using FatalHandler = void (*)(const char *text);
 void SetFatalHandler(FatalHandler handler);
 
+// Whether warning reports reach standard error (the default).  The headless
+// command-line modes turn them off, so that a user sees only their one-line
+// messages; fatal reports are always written.
+void SetWarningsShown(bool shown);
+
 // The report name of a source path: relative to the source root, without
 // extension ("src/engine/TextComparator").  Writes into `out` (size > 0).
 void SourceName(const char *file, char *out, int size);

@@ -122,6 +122,9 @@ const Switch Switches[] = {
          l.output = v;
          return !v.empty();
      }},
+    {"verbose", 0, ValueRule::None, "--verbose",
+     "also write the program's warning reports to standard error",
+     [](CommandLine &l, std::string_view, std::string &) { return l.verbose = true; }},
     {"ignore-blanks", 0, ValueRule::Required, "--ignore-blanks=0|1|2",
      "white space: 0 compare it, 1 ignore all of it, 2 ignore changes in its amount",
      [](CommandLine &l, std::string_view v, std::string &) {

@@ -38,6 +38,7 @@ struct CommandLine
     std::string output; // --output, empty when not given
     std::vector<std::string> paths;
     SettingsOverrides overrides;
+    bool verbose = false; // --verbose: warning reports too, on standard error
 };
 
 // Exit codes of the headless modes, those of diff: no difference, some

@@ -3,6 +3,7 @@
 #include "rare/FileSystem.h"
 #include "rare/Locale.h"
 #include "rare/Registry.h"
+#include "rare/Report.h"
 #include "src/engine/AppSettings.h"
 #include "src/engine/Colours.h"
 #include "src/engine/HtmlReport.h"
@@ -123,6 +124,7 @@ void LoadSettings(AppSettings &settings, Colours &colours)
 
 int RunReportCommand(const CommandLine &line)
 {
+    rare::SetWarningsShown(line.verbose);
     rare::SetUserLocale();
     AppSettings settings;
     Colours colours;

@@ -39,3 +39,13 @@ TEST(Exception, Defaults)
     const rare::Exception none(-1, nullptr, 0);
     EXPECT_EQ(none.file, rare::String(u"?"));
 }
+
+TEST(Report, WarningsCanBeHiddenButFatalReportsNot)
+{
+    rare::SetWarningsShown(false);
+    testing::internal::CaptureStderr();
+    LMX_WARNING("hidden");
+    const std::string hidden = testing::internal::GetCapturedStderr();
+    rare::SetWarningsShown(true);
+    EXPECT_EQ(hidden, "");
+}

@@ -2,8 +2,8 @@
 # Usage of a test: bash tests/cli/NAME.sh <path-to-lorrimax> <tests/data>
 set -uo pipefail
 
-LMX=${1:?path to lorrimax}
-DATA=${2:?path to tests/data}
+LMX=$(realpath "${1:?path to lorrimax}")
+DATA=$(realpath "${2:?path to tests/data}")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0

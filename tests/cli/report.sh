@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The headless report mode: exit codes, layouts, per-run settings, trouble.
+source "$(dirname "$0")/lib/common.sh"
+
+L=$DATA/report/left.c
+R=$DATA/report/right.c
+OUT=$WORK/out.html
+rows() { grep -c '^<TR><TD VALIGN' "$1"; }
+chunks() { grep -c '^<TR><TD><TABLE' "$1"; }
+
+# Differing files: 1, and every layout is a whole page.
+for layout in all differences context; do
+    expect_run 1 "" --report=$layout --output "$OUT" "$L" "$R"
+    tail -n 1 "$OUT" | grep -q '^</HTML>$' || fail "$layout: page ends"
+    grep -q 'charset=UTF-8' "$OUT" || fail "$layout: charset"
+    grep -q '<B>6 ' "$OUT" || fail "$layout: six differences in the caption"
+    cp "$OUT" "$WORK/$layout.html"
+done
+[ "$(rows "$WORK/all.html")" -eq 25 ] || fail "layout all: one row per row ($(rows "$WORK/all.html"))"
+[ "$(chunks "$WORK/all.html")" -eq 0 ] || fail "layout all: no chunk heads"
+[ "$(chunks "$WORK/differences.html")" -eq 6 ] || fail "differences: one chunk per block"
+[ "$(rows "$WORK/differences.html")" -eq 7 ] || fail "differences: only the changed rows"
+ctx=$(chunks "$WORK/context.html")
+[ "$ctx" -ge 1 ] && [ "$ctx" -le 6 ] || fail "context: chunks ($ctx)"
+# The files' links are file:// URLs of the absolute paths.
+grep -q "<A HREF=\"file://$(cd "$DATA/report" && pwd)/left.c\">" "$WORK/all.html" ||
+    fail "link to the left file"
+# The Windows-1252 line arrives as UTF-8, and the page is valid UTF-8.
+grep -q 'legacy café line' "$WORK/all.html" || fail "Windows-1252 line decoded"
+iconv -f UTF-8 -t UTF-8 "$WORK/all.html" >/dev/null || fail "page is valid UTF-8"
+
+# Identical files: 0, and the difference layouts hold no rows.
+expect_run 0 "" --report=differences -o "$OUT" "$L" "$L"
+[ "$(rows "$OUT")" -eq 0 ] || fail "identical: no rows"
+
+# Per-run settings.
+printf 'Hello\tworld\n' >"$WORK/a.txt"
+printf 'hello\tworld\n' >"$WORK/b.txt"
+expect_run 0 "" --report=all -o "$OUT" --ignore-case "$WORK/a.txt" "$WORK/b.txt"
+expect_run 1 "" --report=all -o "$OUT" --ignore-case=0 "$WORK/a.txt" "$WORK/b.txt"
+grep -q 'Hello&nbsp; &nbsp;world' "$OUT" || fail "tab stop 4 by default"
+expect_run 1 "" --report=all -o "$OUT" --tab-stop=8 --show-white-space --line-numbers=lines \
+    "$WORK/a.txt" "$WORK/b.txt"
+grep -q '<CODE>1&nbsp;Hello»&nbsp; world¶' "$OUT" || fail "tab stop 8, marks, numbers"
+
+# A path that begins with "-" is given after "--".
+cp "$WORK/a.txt" "$WORK/-dash.txt"
+pushd "$WORK" >/dev/null
+expect_run 0 "" --report=all -o out2.html -- -dash.txt a.txt
+popd >/dev/null
+[ -s "$WORK/out2.html" ] || fail "report beside the current folder"
+
+# Trouble: 2 with one line naming it; an existing report stays as it was.
+echo "old report" >"$OUT"
+expect_run 2 "^lorrimax: cannot read the left file '.*/missing.txt'" \
+    --report=all -o "$OUT" "$WORK/missing.txt" "$R"
+expect_run 2 "^lorrimax: cannot read the right file '$WORK'" --report=all -o "$OUT" "$L" "$WORK"
+expect_run 2 "^lorrimax: cannot write the report '$WORK/no/such/folder.html': No such file" \
+    --report=all -o "$WORK/no/such/folder.html" "$L" "$R"
+expect_run 2 "^lorrimax: cannot write the report '$WORK': Is a directory" \
+    --report=all -o "$WORK" "$L" "$R"
+mkdir -p "$WORK/empty-path"
+PATH=$WORK/empty-path "$LMX" --report=all -o "$OUT" "$L" "$R" 2>"$WORK/stderr"
+[ $? -eq 2 ] || fail "no diff program: status 2"
+grep -q "^lorrimax: cannot find the diff program" "$WORK/stderr" || fail "no diff program: message"
+[ "$(cat "$OUT")" = "old report" ] || fail "a failed run keeps the old report"
+[ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "one line on stderr"
+ls "$WORK"/lmx-*.tmp >/dev/null 2>&1 && fail "no temporary file left behind"
+
+# The settings store is read, never written.
+[ -e "$WORK/config" ] && fail "the report mode created the settings store"
+mkdir -p "$WORK/config/Brenholt"
+printf '[Settings]\nTabStop=2\nShowLineNumbers=0\n' >"$WORK/config/Brenholt/Lorrimax.conf"
+cp "$WORK/config/Brenholt/Lorrimax.conf" "$WORK/conf.before"
+expect_run 1 "" --report=all -o "$OUT" "$WORK/a.txt" "$WORK/b.txt"
+grep -q '<CODE>1&nbsp;Hello&nbsp;world' "$OUT" || fail "stored TabStop 2 and row numbers apply"
+cmp -s "$WORK/config/Brenholt/Lorrimax.conf" "$WORK/conf.before" || fail "store unchanged"
+
+# Without its resource bundle the program says so.
+mkdir -p "$WORK/bin"
+cp "$LMX" "$WORK/bin/lorrimax"
+LMX=$WORK/bin/lorrimax expect_run 2 "^lorrimax: cannot load the resource bundle" \
+    --report=all -o "$OUT" "$L" "$R"
+
+finish
