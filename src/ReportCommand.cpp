@@ -134,7 +134,7 @@ int RunReportCommand(const CommandLine &line)
     const rare::String left = rare::FullPath(rare::String(line.paths[0]));
     const rare::String right = rare::FullPath(rare::String(line.paths[1]));
     int code;
-    const std::unique_ptr<TextComparisonJob> job = Compare(left, right, settings, code);
+    std::unique_ptr<TextComparisonJob> job = Compare(left, right, settings, code);
     if (code != ResultCode::Done) {
         Complain(FailureText(code, left, right));
         return ExitTrouble;
@@ -147,7 +147,11 @@ int RunReportCommand(const CommandLine &line)
         Complain("cannot write the report " + Quoted(output) + ": " + error);
         return ExitTrouble;
     }
-    return job->CountDifferences() > 0 ? ExitDifferent : ExitSame;
+    const int exitCode = job->CountDifferences() > 0 ? ExitDifferent : ExitSame;
+    // The process ends now: leaving the rows to the system is much faster
+    // than a million frees, and nothing else runs after.
+    [[maybe_unused]] TextComparisonJob *leftToExit = job.release();
+    return exitCode;
 }
 
 } // namespace lmx

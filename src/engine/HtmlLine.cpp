@@ -1,5 +1,6 @@
 #include "src/engine/HtmlLine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -76,6 +77,26 @@ char *EscapeLine(const char *bytes, std::size_t size, const LineStyle &style, ch
     unsigned column = 0;   // in characters, for the tab stops
     unsigned spaceRun = 0; // spaces written so far in the current run
     for (std::size_t i = 0; i < size && out < limit; ++i) {
+        // Most bytes are plain or lone spaces, both copied as they are: take
+        // the whole run at once, as far as the limit.
+        const std::size_t stop = std::min(size, i + static_cast<std::size_t>(limit - out));
+        std::size_t end = i;
+        while (end < stop) {
+            const std::uint8_t kind = Classes.of[p[end]];
+            if (kind != Plain &&
+                (kind != Space || style.showWhiteSpace || (end > 0 && p[end - 1] == ' ') ||
+                 (end + 1 < size && p[end + 1] == ' ')))
+                break;
+            ++end;
+        }
+        if (end > i) {
+            std::memcpy(out, bytes + i, end - i);
+            out += end - i;
+            column += static_cast<unsigned>(end - i);
+            spaceRun = 0;
+            i = end - 1;
+            continue;
+        }
         const unsigned char b = p[i];
         switch (Classes.of[b]) {
         case Plain:

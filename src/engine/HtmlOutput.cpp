@@ -1,6 +1,10 @@
 #include "src/engine/HtmlOutput.h"
 
+#include "rare/Thread.h"
+
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace lmx {
 
@@ -70,6 +74,80 @@ void AppendHtmlColour(std::string &out, std::uint32_t colour)
     }
 }
 
+// Large pages cost as much in write calls as in making their text, so the
+// two overlap: the maker hands a full buffer over and goes on in a second
+// one while this thread writes the first.  Only this thread writes to the
+// file until Finish returns.
+class HtmlOutput::Writer
+{
+public:
+    explicit Writer(rare::AtomicFile &file)
+        : file_(file)
+        , buffer_(new char[Capacity])
+    {
+        started_ =
+            rare::StartThread(thread_, [this] { return Run(); }) && rare::ResumeThread(thread_);
+    }
+    ~Writer() { Finish(); }
+
+    // Exchanges `full` (holding `size` bytes) for an empty buffer once the
+    // previous one is written.
+    void Submit(std::unique_ptr<char[]> &full, std::size_t size)
+    {
+        if (!started_) { // no thread: write in place
+            file_.Write(full.get(), size);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        std::swap(full, buffer_);
+        size_ = size;
+        busy_ = true;
+        changed_.notify_all();
+    }
+
+    // Waits until everything submitted is written and ends the thread.
+    void Finish()
+    {
+        if (!started_)
+            return;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return !busy_; });
+            stopping_ = true;
+            changed_.notify_all();
+        }
+        rare::WaitThread(thread_);
+        started_ = false;
+    }
+
+private:
+    int Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return busy_ || stopping_; });
+            if (!busy_)
+                return 0;
+            lock.unlock();
+            file_.Write(buffer_.get(), size_);
+            lock.lock();
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    rare::AtomicFile &file_;
+    std::unique_ptr<char[]> buffer_; // being written while busy_
+    std::size_t size_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    bool started_ = false;
+    rare::ThreadHandle thread_;
+};
+
 HtmlOutput::HtmlOutput()
     : buffer_(new char[Capacity])
 {}
@@ -79,7 +157,11 @@ HtmlOutput::~HtmlOutput() = default;
 bool HtmlOutput::Open(const std::string &target)
 {
     used_ = 0;
-    return file_.Open(target);
+    writer_.reset();
+    if (!file_.Open(target))
+        return false;
+    writer_ = std::make_unique<Writer>(file_);
+    return true;
 }
 
 char *HtmlOutput::Room(std::size_t size)
@@ -91,12 +173,12 @@ char *HtmlOutput::Room(std::size_t size)
 
 void HtmlOutput::Append(std::string_view text)
 {
-    if (Capacity - used_ < text.size()) {
+    while (Capacity - used_ < text.size()) {
+        const std::size_t part = Capacity - used_;
+        std::memcpy(buffer_.get() + used_, text.data(), part);
+        used_ = Capacity;
+        text.remove_prefix(part);
         Flush();
-        if (text.size() > Capacity) {
-            file_.Write(text);
-            return;
-        }
     }
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
@@ -136,14 +218,17 @@ void HtmlOutput::AppendUnsigned(unsigned long value)
 
 void HtmlOutput::Flush()
 {
-    if (used_ > 0)
-        file_.Write(buffer_.get(), used_);
+    if (used_ > 0 && writer_)
+        writer_->Submit(buffer_, used_);
     used_ = 0;
 }
 
 bool HtmlOutput::Close()
 {
     Flush();
+    writer_.reset(); // everything written
+    if (!file_.IsOpen())
+        return false;
     // A report is re-made from the comparison at will: it is renamed into
     // place once whole, without the cost of waiting for the disk.
     return file_.Commit(false);

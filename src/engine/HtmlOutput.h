@@ -59,6 +59,8 @@ public:
     const std::string &Error() const { return file_.Error(); }
 
 private:
+    class Writer;
+
     void Flush();
 
     static constexpr std::size_t Capacity = 1 << 20;
@@ -66,6 +68,9 @@ private:
     std::size_t used_ = 0;
     std::string scratch_; // for the escaping helpers above
     rare::AtomicFile file_;
+    // Writes full buffers to file_ on a thread of its own while the page goes
+    // on being made; present between Open and Close.
+    std::unique_ptr<Writer> writer_;
 };
 
 } // namespace lmx
