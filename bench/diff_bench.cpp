@@ -6,43 +6,26 @@
 // then the file's removal.
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
+#include "bench/corpus/Spawn.h"
 #include "rare/FileSystem.h"
 #include "src/engine/DiffRunner.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
 // Runs `argv` with standard output and standard error in `output`.
 void SpawnPlain(const std::vector<std::string> &argv, const std::string &output)
 {
-    std::vector<char *> pointers;
-    for (const std::string &a : argv)
-        pointers.push_back(const_cast<char *>(a.c_str()));
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+    const int status = bench::Spawn(argv, output);
+    if (status < 0 || status > 1) {
         std::fprintf(stderr, "diff_bench: plain diff run failed\n");
         std::exit(2);
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::DiffOptions &options, int runs,

@@ -8,6 +8,8 @@
 #include "src/engine/Colours.h"
 #include "src/engine/HtmlReport.h"
 #include "src/engine/TextComparisonJob.h"
+#include "src/platform/IniRegistry.h"
+#include "src/platform/ResourceBundle.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -125,7 +127,14 @@ void LoadSettings(AppSettings &settings, Colours &colours)
 int RunReportCommand(const CommandLine &line)
 {
     rare::SetWarningsShown(line.verbose);
-    rare::SetUserLocale();
+    // The store is read here and never written: the mode does not save.
+    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"));
+    InstallRegistry(registry);
+    if (LoadResources() != 0) {
+        Complain(std::string("cannot load the resource bundle '") + ResourceBundleName +
+                 "' from the installation folder");
+        return ExitTrouble;
+    }
     AppSettings settings;
     Colours colours;
     LoadSettings(settings, colours);
@@ -141,13 +150,14 @@ int RunReportCommand(const CommandLine &line)
     }
 
     const rare::String output(line.output);
+    ReportOptions options = ReportOptionsFrom(settings, colours);
+    options.differenceCount = job->CountDifferences();
     std::string error;
-    if (!WriteReport(line.report, *job, left, right, output, ReportOptionsFrom(settings, colours),
-                     &error)) {
+    if (!WriteReport(line.report, *job, left, right, output, options, &error)) {
         Complain("cannot write the report " + Quoted(output) + ": " + error);
         return ExitTrouble;
     }
-    const int exitCode = job->CountDifferences() > 0 ? ExitDifferent : ExitSame;
+    const int exitCode = options.differenceCount > 0 ? ExitDifferent : ExitSame;
     // The process ends now: leaving the rows to the system is much faster
     // than a million frees, and nothing else runs after.
     [[maybe_unused]] TextComparisonJob *leftToExit = job.release();

@@ -1,5 +1,6 @@
 // Lorrimax entry point: reads the command line and runs the chosen mode.
 // The headless modes never create a window and never need a display.
+#include "rare/FileSystem.h"
 #include "src/CommandLine.h"
 #include "src/ReportCommand.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    rare::CaptureStartFolder();
     lmx::CommandLine line;
     std::string error;
     if (!lmx::ParseCommandLine(argc, argv, line, error)) {

@@ -140,8 +140,8 @@ private:
         out_.Append(cellStart_[static_cast<int>(row.kind)][side]);
         if (options_.showLineNumbers != 2)
             WriteNumber(options_.showLineNumbers == 0 ? index : row.lineNo[side]);
-        const auto text = (row.flags[side] & RowFlag::Removed) ? std::nullopt
-                                                                : job_.GetRowText(side, index);
+        const auto text =
+            (row.flags[side] & RowFlag::Removed) ? std::nullopt : job_.GetRowText(side, index);
         if (text) {
             char *room = out_.Room(EscapedLineRoom);
             out_.Advance(EscapeLine(text->data(), text->size(), options_.line, room));
@@ -158,8 +158,8 @@ private:
         char digits[24];
         int size = 0;
         if (zeroBased >= 0)
-            size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, zeroBased + 1).ptr -
-                                    digits);
+            size = static_cast<int>(
+                std::to_chars(digits, digits + sizeof digits, zeroBased + 1).ptr - digits);
         for (int pad = size; pad < numberWidth_; ++pad)
             out_.Append(Nbsp);
         out_.Append(std::string_view(digits, static_cast<std::size_t>(size)));
@@ -255,7 +255,9 @@ bool WriteReport(ReportLayout layout, const TextComparisonJob &job, const rare::
     HtmlOutput out;
     bool written = out.Open(output.ToUtf8());
     if (written) {
-        WriteReportHead(out, leftPath, rightPath, job.CountDifferences(), options.time);
+        const int count =
+            options.differenceCount >= 0 ? options.differenceCount : job.CountDifferences();
+        WriteReportHead(out, leftPath, rightPath, count, options.time);
         TextReportWriter(out, job, options).WriteBody(layout);
         WriteReportEnd(out);
         written = out.Close();
@@ -283,8 +285,7 @@ bool WriteReportContext(const TextComparisonJob &job, const rare::String &leftPa
                         const rare::String &rightPath, const AppSettings &settings,
                         std::string *error)
 {
-    return WriteReportToSetting(ReportLayout::Context, job, leftPath, rightPath, settings,
-                                error);
+    return WriteReportToSetting(ReportLayout::Context, job, leftPath, rightPath, settings, error);
 }
 
 } // namespace lmx

@@ -20,10 +20,12 @@ class TextComparisonJob;
 // What a report is written with, taken from the settings by the caller.
 struct ReportOptions
 {
-    int showLineNumbers = 2; // ShowLineNumbers: 0 row numbers, 1 file lines, 2 none
-    LineStyle line;          // TabStop, ShowWhiteSpace
-    Colours colours;         // LeftBkColor, RightBkColor, ChangeBkColor, EmptyBkColor
+    int showLineNumbers = 2;  // ShowLineNumbers: 0 row numbers, 1 file lines, 2 none
+    LineStyle line;           // TabStop, ShowWhiteSpace
+    Colours colours;          // LeftBkColor, RightBkColor, ChangeBkColor, EmptyBkColor
     rare::TimeValue time = 0; // the moment the head names; 0 is now
+    // The difference count the comparison window keeps; -1: count the rows.
+    int differenceCount = -1;
 };
 
 ReportOptions ReportOptionsFrom(const AppSettings &settings, const Colours &colours);
