@@ -25,7 +25,23 @@ public:
                           std::vector<std::uint8_t> &marksB);
 
 private:
-    std::vector<std::uint16_t> table_;
+    struct Position
+    {
+        std::size_t i, j;
+    };
+
+    // The plain walk over a and b: marks their common bytes 0 (leaving the
+    // others as they are) and answers where it stopped, with a or b used up.
+    Position TableWalk(std::string_view a, std::string_view b, std::uint8_t *marksA,
+                       std::uint8_t *marksB);
+
+    // The same walk over the table kept as bit vectors, 64 cells a word.
+    Position BitWalk(std::string_view a, std::string_view b, std::uint8_t *marksA,
+                     std::uint8_t *marksB);
+
+    std::vector<std::uint16_t> table_; // the plain table
+    std::vector<std::uint64_t> rows_;  // the bit-vector table
+    std::vector<std::uint64_t> masks_; // per byte value: where it occurs in b
 };
 
 } // namespace lmx

@@ -63,10 +63,50 @@ TextComparisonJob::TextComparisonJob(const rare::String &leftPath, const rare::S
     paths[RightSide] = rightPath;
 }
 
-// The rows go first (they point into the buffers), then the buffers.
+// The rows go first (they point into the buffers and the segment pool),
+// then the buffers and the pool.
 TextComparisonJob::~TextComparisonJob()
 {
     items.clear();
+    TextRow::TrimRows();
+}
+
+namespace {
+
+std::size_t CountLines(const char *begin, const char *end)
+{
+    std::size_t lines = 0;
+    for (const char *p = begin; p < end; ++lines) {
+        const void *lf = std::memchr(p, '\n', end - p);
+        p = lf ? static_cast<const char *>(lf) + 1 : end;
+    }
+    return lines;
+}
+
+} // namespace
+
+// Work that needs the files but not the blocks, done while diff runs: the
+// unmarked segments of every left line (most rows show them unchanged, and
+// their right line shares them when it is the same), and memory for the
+// rows, of which there are at least as many as either file has lines.
+void TextComparisonJob::PrepareRows()
+{
+    const char *cursor = buffer[LeftSide].get();
+    const char *end = cursor + size[LeftSide];
+    const std::size_t leftLines = CountLines(cursor, end);
+    const std::size_t rightLines =
+        CountLines(buffer[RightSide].get(), buffer[RightSide].get() + size[RightSide]);
+    const std::size_t rows = std::max(leftLines, rightLines) + 100;
+    items.reserve(rows);
+    TextRow::ReserveRows(rows);
+    std::uint8_t codes[Segment::MaxCount];
+    while (cursor < end) {
+        const LineStep step = NextLine(cursor, end);
+        const bool lineEnd = cursor + step.length < end && IsLineEndByte(cursor[step.length]);
+        segmentPool_.Append(codes, BuildSegmentCodes(cursor, step.length, lineEnd, nullptr, codes));
+        cursor = step.next;
+    }
+    preparedLines_ = leftLines;
 }
 
 void TextComparisonJob::SwapSides()
@@ -92,6 +132,8 @@ int TextComparisonJob::Run()
     const bool parallel = rare::StartThread(loader,
                                             [this, &loadCode] {
                                                 loadCode = LoadFiles();
+                                                if (loadCode == ResultCode::Done)
+                                                    PrepareRows();
                                                 return 0;
                                             }) &&
                           rare::ResumeThread(loader);
@@ -109,11 +151,8 @@ int TextComparisonJob::Run()
         return diffCode;
     if (loadCode != ResultCode::Done)
         return loadCode;
-    const int code = BuildModel(std::move(blocks));
-    if (code != ResultCode::Done)
-        return code;
-    NumberLines();
-    return ResultCode::Done;
+    // BuildModel numbers the lines as it makes the rows.
+    return BuildModel(std::move(blocks));
 }
 
 int TextComparisonJob::LoadFiles()
@@ -208,7 +247,7 @@ const char *TextComparisonJob::BufferEndOf(const char *text) const
     return nullptr;
 }
 
-void TextComparisonJob::BuildSegments(TextRow &row, int side, const std::uint8_t *marks) const
+void TextComparisonJob::BuildSegments(TextRow &row, int side, const std::uint8_t *marks)
 {
     const char *text = row.text[side];
     if (!text) {
@@ -216,9 +255,11 @@ void TextComparisonJob::BuildSegments(TextRow &row, int side, const std::uint8_t
         return;
     }
     const char *end = BufferEndOf(text);
-    const bool hasLineEnd =
-        end && text + row.length[side] < end && IsLineEndByte(text[row.length[side]]);
-    row.segments[side] = BuildSegmentArray(text, row.length[side], hasLineEnd, marks);
+    const int length = row.length[side];
+    const bool hasLineEnd = end && text + length < end && IsLineEndByte(text[length]);
+    std::uint8_t codes[Segment::MaxCount];
+    row.segments[side] =
+        segmentPool_.Add(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes));
 }
 
 void TextComparisonJob::InlineDifferences(std::string_view a, std::string_view b,
@@ -321,6 +362,8 @@ private:
     }
 
     // The inline marks of a Different row, the segments, and the append.
+    // The inline marks of a Different row, the segments, the line numbers
+    // (as NumberLines gives them) and the append.
     void Finish(std::unique_ptr<TextRow> owned)
     {
         TextRow &row = *owned;
@@ -332,14 +375,33 @@ private:
                 marks[side] = marks_[side].data();
         }
         for (const int side : BuiltSides) {
-            const char *text = row.text[side];
-            if (text) {
-                const int length = row.length[side];
-                row.segments[side] =
-                    BuildSegmentArray(text, length, HasLineEnd(row, side), marks[side]);
-            }
+            if (row.text[side])
+                row.segments[side] = Segments(row, side, marks[side]);
+            row.lineNo[side] = row.text[side] ? lineCount_[side]++ : -1;
         }
         job_.items.push_back(std::move(owned));
+    }
+
+    // The segments of one side.  The two lines of a row without marks that
+    // are byte for byte the same share one block.
+    SegmentArray Segments(const TextRow &row, int side, const std::uint8_t *marks)
+    {
+        const char *text = row.text[side];
+        const int length = row.length[side];
+        const bool lineEnd = HasLineEnd(row, side);
+        if (side == RightSide && !marks && row.text[LeftSide] && row.length[LeftSide] == length &&
+            HasLineEnd(row, LeftSide) == lineEnd &&
+            std::memcmp(row.text[LeftSide], text, length) == 0)
+            return row.segments[LeftSide];
+        if (side == LeftSide &&
+            static_cast<std::size_t>(lineCount_[LeftSide]) < job_.preparedLines_) {
+            // Read in any case: the reader keeps step with the left lines.
+            SegmentArray prepared = prepared_.Next();
+            if (!marks)
+                return prepared;
+        }
+        std::uint8_t codes[Segment::MaxCount];
+        return job_.segmentPool_.Add(codes, BuildSegmentCodes(text, length, lineEnd, marks, codes));
     }
 
     bool HasLineEnd(const TextRow &row, int side) const
@@ -359,6 +421,8 @@ private:
     std::array<const char *, SideCount> cursor_{};
     std::array<const char *, SideCount> end_{};
     std::array<int, SideCount> shown_{};
+    std::array<std::int32_t, SideCount> lineCount_{};
+    SegmentPool::Reader prepared_{job_.segmentPool_}; // PrepareRows's left segments
     std::array<std::vector<std::uint8_t>, SideCount> marks_;
 };
 
@@ -368,7 +432,9 @@ int TextComparisonJob::BuildModel(std::vector<Block> blocks)
     if (code != ResultCode::Done)
         return code;
 
-    items.reserve(blocks.empty() ? 100 : static_cast<std::size_t>(blocks.back().lastRow) + 101);
+    items.reserve(
+        std::max(items.capacity(),
+                 blocks.empty() ? 100 : static_cast<std::size_t>(blocks.back().lastRow) + 101));
     const std::array<bool, SideCount> endsWithLf = {EndsWithLineFeed(buffer[0], size[0]), false,
                                                     EndsWithLineFeed(buffer[2], size[2])};
     if (size[LeftSide] > 0 && size[RightSide] > 0 && Settings().ignoreBlanks == 0)
@@ -380,6 +446,7 @@ int TextComparisonJob::BuildModel(std::vector<Block> blocks)
     for (const Block &block : blocks)
         builder.AddBlock(block.kind, block.lastRow - block.firstRow + 1);
     builder.AddTrailingRows();
+    preparedLines_ = 0;
     return ResultCode::Done;
 }
 

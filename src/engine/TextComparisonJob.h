@@ -50,7 +50,7 @@ public:
     int Run() override;
 
     // Loads both files (unless LoadFiles did already) and turns `blocks`
-    // (the parser's, in row order) into rows.  0, or 103/105 when a file
+    // (the parser's, in row order) into numbered rows.  0, or 103/105 when a file
     // cannot be loaded.
     int BuildModel(std::vector<Block> blocks);
 
@@ -93,7 +93,7 @@ public:
 
     // Builds row.segments[side] from the row's text and length on that side,
     // marking the bytes whose mark is non-zero (marks may be null).
-    void BuildSegments(TextRow &row, int side, const std::uint8_t *marks) const;
+    void BuildSegments(TextRow &row, int side, const std::uint8_t *marks);
 
     std::array<bool, SideCount> readOnly{};
     std::array<std::unique_ptr<char[]>, SideCount> buffer; // sides 0 and 2
@@ -108,8 +108,12 @@ private:
     // The end of the buffer that holds `text` (EmptyLineText included), or
     // null when no buffer does.
     const char *BufferEndOf(const char *text) const;
+    void PrepareRows();
 
-    InlineDiffer differ_; // one table for every pair of this job
+    InlineDiffer differ_;     // one table for every pair of this job
+    SegmentPool segmentPool_; // the segment blocks of the rows built here
+    // Left lines whose unmarked segments PrepareRows put first in the pool.
+    std::size_t preparedLines_ = 0;
     bool loaded_ = false;
 };
 

@@ -5,32 +5,31 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <new>
 #include <utility>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lmx {
 
-SegmentArray::SegmentArray(const std::uint8_t *codes, int count)
-    : SegmentArray()
-{
-    Assign(codes, count);
-}
-
 SegmentArray::SegmentArray(const SegmentArray &other)
-    : SegmentArray()
 {
-    Assign(other.Data(), other.Count());
-}
-
-SegmentArray::SegmentArray(SegmentArray &&other) noexcept
-{
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    std::memset(other.bytes_, 0, sizeof other.bytes_);
+    *this = other;
 }
 
 SegmentArray &SegmentArray::operator=(const SegmentArray &other)
 {
-    if (this != &other)
+    if (this == &other)
+        return *this;
+    if (other.word_ & OwnedBit) {
         Assign(other.Data(), other.Count());
+    } else {
+        Free();
+        word_ = other.word_;
+    }
     return *this;
 }
 
@@ -38,51 +37,250 @@ SegmentArray &SegmentArray::operator=(SegmentArray &&other) noexcept
 {
     if (this != &other) {
         Free();
-        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-        std::memset(other.bytes_, 0, sizeof other.bytes_);
+        word_ = other.word_;
+        other.word_ = 0;
     }
     return *this;
 }
 
-std::uint8_t *SegmentArray::Heap() const
+SegmentArray SegmentArray::Shared(const std::uint8_t *block)
 {
-    std::uint8_t *heap;
-    std::memcpy(&heap, bytes_, sizeof heap);
-    return heap;
+    SegmentArray array;
+    array.word_ = reinterpret_cast<std::uintptr_t>(block);
+    return array;
 }
 
 void SegmentArray::Free()
 {
-    if (!IsLocal())
-        std::free(Heap());
-    std::memset(bytes_, 0, sizeof bytes_);
+    if (word_ & OwnedBit)
+        std::free(const_cast<std::uint8_t *>(Block()));
+    word_ = 0;
 }
 
 void SegmentArray::Assign(const std::uint8_t *codes, int count)
 {
     count = std::clamp(count, 0, Segment::MaxCount);
-    // Copy first: codes may point into this array.
-    std::uint8_t local[LocalCapacity];
-    std::uint8_t *heap = nullptr;
-    if (count <= LocalCapacity) {
-        std::memcpy(local, codes, count);
-    } else {
-        heap = static_cast<std::uint8_t *>(std::malloc(count));
-        if (!heap)
+    std::uint8_t *block = nullptr;
+    if (count > 0) {
+        // Copied before the old block goes: codes may point into it.
+        block = static_cast<std::uint8_t *>(std::malloc(count + 1));
+        if (!block)
             LMX_OUT_OF_MEMORY();
-        std::memcpy(heap, codes, count);
+        block[0] = static_cast<std::uint8_t>(count);
+        std::memcpy(block + 1, codes, count);
     }
     Free();
-    if (heap)
-        std::memcpy(bytes_, &heap, sizeof heap);
-    else
-        std::memcpy(bytes_, local, count);
-    bytes_[CountAt] = static_cast<std::uint8_t>(count);
+    if (block)
+        word_ = reinterpret_cast<std::uintptr_t>(block) | OwnedBit;
 }
 
-void SegmentArray::Clear()
+const std::uint8_t *SegmentPool::Store(const std::uint8_t *codes, int count)
 {
-    Free();
+    count = std::clamp(count, 0, Segment::MaxCount);
+    // An even size keeps every block at an even address.
+    const std::size_t need = (static_cast<std::size_t>(count) + 2) & ~std::size_t(1);
+    if (static_cast<std::size_t>(end_ - next_) < need) {
+        constexpr std::size_t ChunkBytes = 256 * 1024;
+        std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[ChunkBytes]);
+        if (!chunk)
+            LMX_OUT_OF_MEMORY();
+        if (!chunks_.empty())
+            usedEnds_.push_back(next_);
+        next_ = chunk.get();
+        end_ = next_ + ChunkBytes;
+        chunks_.push_back(std::move(chunk));
+    }
+    std::uint8_t *block = next_;
+    next_ += need;
+    block[0] = static_cast<std::uint8_t>(count);
+    std::memcpy(block + 1, codes, count);
+    return block;
+}
+
+SegmentArray SegmentPool::Add(const std::uint8_t *codes, int count)
+{
+    return count > 0 ? SegmentArray::Shared(Store(codes, count)) : SegmentArray();
+}
+
+SegmentArray SegmentPool::Append(const std::uint8_t *codes, int count)
+{
+    const std::uint8_t *block = Store(codes, count);
+    return block[0] > 0 ? SegmentArray::Shared(block) : SegmentArray();
+}
+
+const std::uint8_t *SegmentPool::UsedEnd(std::size_t chunk) const
+{
+    return chunk < usedEnds_.size() ? usedEnds_[chunk] : next_;
+}
+
+SegmentArray SegmentPool::Reader::Next()
+{
+    if (!at_)
+        at_ = pool_.chunks_.empty() ? nullptr : pool_.chunks_[0].get();
+    if (at_ && at_ == pool_.UsedEnd(chunk_) && chunk_ + 1 < pool_.chunks_.size())
+        at_ = pool_.chunks_[++chunk_].get();
+    if (!at_ || at_ == pool_.UsedEnd(chunk_))
+        return SegmentArray();
+    const std::uint8_t *block = at_;
+    at_ += (static_cast<std::size_t>(block[0]) + 2) & ~std::size_t(1);
+    return block[0] > 0 ? SegmentArray::Shared(block) : SegmentArray();
+}
+
+namespace {
+
+// Fixed-size slots for rows, carved from large chunks.  Shared by every
+// thread (workers build rows, the user-interface thread frees them), so one
+// mutex guards it; when the last row goes, the chunks go back too.
+class RowSlab
+{
+public:
+    void *Allocate()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++live_;
+        if (free_) {
+            Slot *slot = free_;
+            free_ = slot->next;
+            --freeCount_;
+            return slot;
+        }
+        if (next_ == end_) {
+            char *chunk;
+            if (!spare_.empty()) {
+                chunk = spare_.back();
+                spare_.pop_back();
+            } else {
+                chunk = NewChunk();
+                chunks_.push_back(chunk);
+            }
+            next_ = chunk;
+            end_ = chunk + ChunkBytes;
+        }
+        void *slot = next_;
+        next_ += SlotSize;
+        return slot;
+    }
+
+    void Release(void *row)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto *slot = static_cast<Slot *>(row);
+        slot->next = free_;
+        free_ = slot;
+        ++freeCount_;
+        if (--live_ == 0)
+            FreeAll();
+    }
+
+    // Makes room for `count` more rows in memory already touched, so that
+    // building them later takes no page faults.  The chunks are filled
+    // outside the lock: other threads go on meanwhile.
+    void Reserve(std::size_t count)
+    {
+        std::size_t available;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            available = freeCount_ + (end_ - next_) / SlotSize + spare_.size() * SlotsPerChunk;
+        }
+        for (; available < count; available += SlotsPerChunk) {
+            char *chunk = NewChunk();
+            std::memset(chunk, 0, ChunkBytes);
+            std::lock_guard<std::mutex> lock(mutex_);
+            chunks_.push_back(chunk);
+            spare_.push_back(chunk);
+        }
+    }
+
+    // Gives every chunk back when no row lives (a reservation unused).
+    void Trim()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (live_ == 0)
+            FreeAll();
+    }
+
+private:
+    struct Slot
+    {
+        Slot *next;
+    };
+    static constexpr std::size_t SlotSize =
+        (sizeof(TextRow) + alignof(TextRow) - 1) / alignof(TextRow) * alignof(TextRow);
+    static constexpr std::size_t SlotsPerChunk = 8192;
+    static constexpr std::size_t ChunkBytes = SlotsPerChunk * SlotSize;
+
+    static char *NewChunk()
+    {
+        auto *chunk = static_cast<char *>(std::malloc(ChunkBytes));
+        if (!chunk)
+            LMX_OUT_OF_MEMORY();
+        return chunk;
+    }
+
+    void FreeAll()
+    {
+        for (char *chunk : chunks_)
+            std::free(chunk);
+        chunks_.clear();
+        spare_.clear();
+        free_ = nullptr;
+        freeCount_ = 0;
+        next_ = end_ = nullptr;
+    }
+
+    std::mutex mutex_;
+    Slot *free_ = nullptr;
+    std::size_t freeCount_ = 0;
+    char *next_ = nullptr;
+    char *end_ = nullptr;
+    std::size_t live_ = 0;
+    std::vector<char *> chunks_; // every chunk, for freeing
+    std::vector<char *> spare_;  // reserved chunks not carved yet
+};
+
+// Never destroyed: rows may still be freed while the process ends.
+RowSlab &Slab()
+{
+    static RowSlab *slab = new RowSlab;
+    return *slab;
+}
+
+// The sanitizers see each row as a heap block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UseSlab = false;
+#else
+constexpr bool UseSlab = true;
+#endif
+
+} // namespace
+
+void *TextRow::operator new(std::size_t size)
+{
+    if (!UseSlab || size != sizeof(TextRow))
+        return ::operator new(size);
+    return Slab().Allocate();
+}
+
+void TextRow::ReserveRows(std::size_t count)
+{
+    if (UseSlab)
+        Slab().Reserve(count);
+}
+
+void TextRow::TrimRows()
+{
+    if (UseSlab)
+        Slab().Trim();
+}
+
+void TextRow::operator delete(void *row, std::size_t size)
+{
+    if (!row)
+        return;
+    if (!UseSlab || size != sizeof(TextRow))
+        ::operator delete(row);
+    else
+        Slab().Release(row);
 }
 
 void TextRow::SwapSides()
@@ -101,6 +299,53 @@ void TextRow::SwapTextSides()
 
 namespace {
 
+// Runs, tabs and spaces of an ASCII line without marks, sixteen bytes at a
+// time where the processor allows.  Answers -1 on a byte above 0x7F before
+// the codes are complete, leaving the line to the general walk.
+int PlainAsciiCodes(const char *text, int length, bool hasLineEnd, std::uint8_t *out)
+{
+    int count = 0;
+    int runStart = 0;
+    auto emitRun = [&](int end) {
+        int bytes = end - runStart;
+        for (; bytes > Segment::MaxRun && count < Segment::MaxCount; bytes -= Segment::MaxRun)
+            out[count++] = Segment::RunBase + Segment::MaxRun;
+        if (bytes > 0 && count < Segment::MaxCount)
+            out[count++] = static_cast<std::uint8_t>(Segment::RunBase + bytes);
+    };
+    auto emitBlank = [&](int at) {
+        emitRun(at);
+        if (count < Segment::MaxCount)
+            out[count++] = text[at] == ' ' ? Segment::Space : Segment::Tab;
+        runStart = at + 1;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    const __m128i tabs = _mm_set1_epi8('\t');
+    for (; i + 16 <= length && count < Segment::MaxCount; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return -1;
+        unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, spaces), _mm_cmpeq_epi8(bytes, tabs))));
+        for (; blanks; blanks &= blanks - 1)
+            emitBlank(i + __builtin_ctz(blanks));
+    }
+#endif
+    for (; i < length && count < Segment::MaxCount; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            return -1;
+        if (c == ' ' || c == '\t')
+            emitBlank(i);
+    }
+    emitRun(length);
+    if (hasLineEnd && count < Segment::MaxCount)
+        out[count++] = Segment::LineEnd;
+    return count;
+}
+
 bool AnyMarked(const std::uint8_t *marks, int from, int count)
 {
     for (int k = from; k < from + count; ++k) {
@@ -113,7 +358,7 @@ bool AnyMarked(const std::uint8_t *marks, int from, int count)
 // Collects at most Segment::MaxCount codes.
 struct SegmentWriter
 {
-    std::uint8_t codes[Segment::MaxCount];
+    std::uint8_t *codes;
     int count = 0;
 
     bool IsFull() const { return count == Segment::MaxCount; }
@@ -129,13 +374,11 @@ struct SegmentWriter
     }
 };
 
-} // namespace
-
-SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
-                               const std::uint8_t *marks)
+// The walk for any line: marks, and characters of valid UTF-8 as units.
+int GeneralCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
+                 std::uint8_t *codes)
 {
-    SegmentWriter out;
-    // In a UTF-8 line a character is one unit for cutting and marking.
+    SegmentWriter out{codes};
     const bool utf8 = !IsAscii(text, length) && IsValidUtf8(text, length);
     int runStart = 0;
     bool runMarked = false;
@@ -162,7 +405,27 @@ SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
         out.EmitRun(length - runStart, runMarked);
     if (hasLineEnd)
         out.Emit(Segment::LineEnd, marks && marks[length]);
-    return SegmentArray(out.codes, out.count);
+    return out.count;
+}
+
+} // namespace
+
+int BuildSegmentCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
+                      std::uint8_t *out)
+{
+    if (!marks) {
+        const int count = PlainAsciiCodes(text, length, hasLineEnd, out);
+        if (count >= 0)
+            return count;
+    }
+    return GeneralCodes(text, length, hasLineEnd, marks, out);
+}
+
+SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
+                               const std::uint8_t *marks)
+{
+    std::uint8_t codes[Segment::MaxCount];
+    return SegmentArray(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes));
 }
 
 } // namespace lmx

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace lmx {
 
@@ -23,47 +25,101 @@ constexpr int MaxCount = 255; // a line needing more shows its first 255 segment
 } // namespace Segment
 
 // The segments of one line on one side: at most 255 codes.  A value type:
-// copying copies the codes (merge edits copy segments between rows).  Short
-// lists live inside the object, longer ones in one heap block, so a row of
-// ordinary lines costs no allocation for its segments.
+// copying gives equal codes (merge edits copy segments between rows).
+//
+// Eight bytes: a pointer to one block [count][codes...], or nothing.  The
+// rows that a job builds share blocks of that job's SegmentPool (immutable,
+// freed with the job, like the file buffers that the rows' text points
+// into); copying such an array shares the block.  Codes given by Assign live
+// in a block that the array owns, freed with it and copied with it.
 class SegmentArray
 {
 public:
-    SegmentArray() { std::memset(bytes_, 0, sizeof bytes_); }
-    SegmentArray(const std::uint8_t *codes, int count);
+    SegmentArray() = default;
+    SegmentArray(const std::uint8_t *codes, int count) { Assign(codes, count); }
     SegmentArray(const SegmentArray &other);
-    SegmentArray(SegmentArray &&other) noexcept;
+    SegmentArray(SegmentArray &&other) noexcept
+        : word_(other.word_)
+    {
+        other.word_ = 0;
+    }
     SegmentArray &operator=(const SegmentArray &other);
     SegmentArray &operator=(SegmentArray &&other) noexcept;
     ~SegmentArray() { Free(); }
 
-    // Replaces the codes; count is cut to Segment::MaxCount.
-    void Assign(const std::uint8_t *codes, int count);
-    void Clear();
+    // An array on a block [count][codes...] that outlives it (a pool's).
+    // The block must be at an even address.
+    static SegmentArray Shared(const std::uint8_t *block);
 
-    int Count() const { return bytes_[CountAt]; }
+    // Replaces the codes with an owned copy; count is cut to MaxCount.
+    void Assign(const std::uint8_t *codes, int count);
+    void Clear() { Free(); }
+
+    int Count() const { return word_ ? Block()[0] : 0; }
     bool IsEmpty() const { return Count() == 0; }
-    const std::uint8_t *Data() const { return IsLocal() ? bytes_ : Heap(); }
+    const std::uint8_t *Data() const { return word_ ? Block() + 1 : nullptr; }
     std::uint8_t operator[](int i) const { return Data()[i]; }
     const std::uint8_t *begin() const { return Data(); }
     const std::uint8_t *end() const { return Data() + Count(); }
 
     friend bool operator==(const SegmentArray &a, const SegmentArray &b)
     {
-        return a.Count() == b.Count() && std::memcmp(a.Data(), b.Data(), a.Count()) == 0;
+        return a.Count() == b.Count() &&
+               (a.Count() == 0 || std::memcmp(a.Data(), b.Data(), a.Count()) == 0);
     }
 
 private:
-    static constexpr int LocalCapacity = 15;
-    static constexpr int CountAt = 15;
+    static constexpr std::uintptr_t OwnedBit = 1; // heap blocks are aligned, pool blocks even
 
-    bool IsLocal() const { return Count() <= LocalCapacity; }
-    std::uint8_t *Heap() const;
+    const std::uint8_t *Block() const
+    {
+        return reinterpret_cast<const std::uint8_t *>(word_ & ~OwnedBit);
+    }
     void Free();
 
-    // Codes in place while Count() <= LocalCapacity, otherwise a heap
-    // pointer in the first bytes; the last byte is the count.
-    alignas(8) std::uint8_t bytes_[16];
+    std::uintptr_t word_ = 0;
+};
+
+// Storage for the segment blocks of one job: blocks are appended, never
+// changed, and freed all at once with the pool.
+class SegmentPool
+{
+public:
+    SegmentPool() = default;
+    SegmentPool(const SegmentPool &) = delete;
+    SegmentPool &operator=(const SegmentPool &) = delete;
+
+    // A shared array of a copy of the codes (count at most MaxCount).  An
+    // empty list takes no room and gives an empty array.
+    SegmentArray Add(const std::uint8_t *codes, int count);
+    // The same, but an empty list is stored too, so that a Reader meets one
+    // block per call.
+    SegmentArray Append(const std::uint8_t *codes, int count);
+
+    // Walks the blocks in the order they were added, from the first.  Only
+    // as many blocks as were there when the reading began may be read.
+    class Reader
+    {
+    public:
+        explicit Reader(const SegmentPool &pool)
+            : pool_(pool)
+        {}
+        SegmentArray Next();
+
+    private:
+        const SegmentPool &pool_;
+        std::size_t chunk_ = 0;
+        const std::uint8_t *at_ = nullptr;
+    };
+
+private:
+    const std::uint8_t *Store(const std::uint8_t *codes, int count);
+    const std::uint8_t *UsedEnd(std::size_t chunk) const;
+
+    std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+    std::vector<std::uint8_t *> usedEnds_; // per chunk but the last: where its blocks end
+    std::uint8_t *next_ = nullptr;
+    std::uint8_t *end_ = nullptr;
 };
 
 // One line pair of the side-by-side display.  A row never owns its text: it
@@ -77,6 +133,15 @@ public:
         : ResultItem(k)
     {}
 
+    // Rows come by the million: they live in slabs of their own size
+    // instead of one heap block each.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *row, std::size_t size);
+    // Prepares memory for `count` more rows ahead of building them (from a
+    // thread with time to spare), and gives it back when no row lives.
+    static void ReserveRows(std::size_t count);
+    static void TrimRows();
+
     // Exchanges side 0 and side 2 of every field, the base fields included
     // (for rows held outside a job).
     void SwapSides();
@@ -85,11 +150,11 @@ public:
 
     // Line number in its file from 0; -1 when the row has no line there.
     std::array<std::int32_t, SideCount> lineNo = {-1, -1, -1};
+    // Display length in bytes without the line end, at most MaxLineLength.
+    std::array<std::uint16_t, SideCount> length{};
     // Start of the line; null when the row has no line on that side.
     std::array<const char *, SideCount> text{};
     std::array<SegmentArray, SideCount> segments;
-    // Display length in bytes without the line end, at most MaxLineLength.
-    std::array<std::uint16_t, SideCount> length{};
 };
 
 // The shared text of an inserted empty line: the one pointer that is not
@@ -107,5 +172,10 @@ constexpr int MaxLineLength = 2000;
 // of its bytes is; other lines are taken byte by byte.
 SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
                                const std::uint8_t *marks);
+
+// The same codes written to `out` (room for Segment::MaxCount); answers
+// their count.
+int BuildSegmentCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
+                      std::uint8_t *out);
 
 } // namespace lmx
