@@ -75,22 +75,23 @@ bench::CaseResult TimeMerge(const bench::CorpusSpec &spec, int runs)
     const std::string right = ReadAll(pair.right);
     const std::string saved = bench::CorpusFolder() + "/merge-saved.txt";
     bench::CaseResult result;
-    result.timing.baseline = result.timing.ours = 1e9;
+    bench::Timing &t = result.timing;
+    t.baseline = t.ours = t.baselineCpu = t.oursCpu = 1e9;
     double save = 1e9;
     int actions = 0;
     for (int run = 0; run < runs; ++run) {
-        result.timing.baseline =
-            std::min(result.timing.baseline, bench::Seconds([&] { PlainDiff(pair, saved); }));
-        auto job = Compare(pair);
+        bench::TimeOnce([&] { PlainDiff(pair, saved); }, t.baseline, t.baselineCpu);
+        auto job = Compare(pair); // every run merges a fresh comparison
         double saving = 0;
-        const double total = bench::Seconds([&] {
-            actions = MergeEverythingLeft(*job);
-            saving = bench::Seconds([&] {
-                if (lmx::SaveSide(*job, lmx::LeftSide, rare::String(saved)) != 0)
-                    Fail("saving failed", saved);
-            });
-        });
-        result.timing.ours = std::min(result.timing.ours, total);
+        bench::TimeOnce(
+            [&] {
+                actions = MergeEverythingLeft(*job);
+                saving = bench::Seconds([&] {
+                    if (lmx::SaveSide(*job, lmx::LeftSide, rare::String(saved)) != 0)
+                        Fail("saving failed", saved);
+                });
+            },
+            t.ours, t.oursCpu);
         save = std::min(save, saving);
         if (ReadAll(saved) != right)
             Fail("the merged left side is not the right file", spec.name);

@@ -22,8 +22,6 @@ double Seconds(const std::function<void()> &work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-namespace {
-
 double ProcessorSeconds()
 {
     double total = 0;
@@ -36,15 +34,12 @@ double ProcessorSeconds()
     return total;
 }
 
-// Runs `work` once and lowers the best wall and processor times.
 void TimeOnce(const std::function<void()> &work, double &bestWall, double &bestCpu)
 {
     const double cpuStart = ProcessorSeconds();
     bestWall = std::min(bestWall, Seconds(work));
     bestCpu = std::min(bestCpu, ProcessorSeconds() - cpuStart);
 }
-
-} // namespace
 
 Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours)
 {

@@ -12,6 +12,15 @@ namespace bench {
 // Seconds taken by one call of `work`.
 double Seconds(const std::function<void()> &work);
 
+// Processor seconds used so far by this process and the children it waited
+// for (user and system).
+double ProcessorSeconds();
+
+// Runs `work` once and lowers the best wall and processor times; for cases
+// that must prepare something untimed before every run, where BestOf does
+// not fit.
+void TimeOnce(const std::function<void()> &work, double &bestWall, double &bestCpu);
+
 // Best times in seconds: wall clock, and processor time (user and system, of
 // this process and of the children it waited for), which a busy machine
 // disturbs far less.
