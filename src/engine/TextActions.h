@@ -97,8 +97,8 @@ protected:
     TextInsertRowsAction(ComparisonHost &host, TextComparisonJob &job, int side, int position,
                          std::vector<std::unique_ptr<TextRow>> rows);
 
-    std::uint16_t newVersion;
-    std::uint16_t oldVersion;
+    std::uint16_t newVersion = 0;
+    std::uint16_t oldVersion = 0;
     HeldRows rows;
 };
 
