@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using rare::String;
@@ -26,6 +26,59 @@ std::string ReadSourceFile(const char *relative)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::size_t SkipSpaces(const std::string &line, std::size_t at)
+{
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return at;
+}
+
+// The decimal number at `at` (after blanks), or -1.
+int NumberAt(const std::string &line, std::size_t at)
+{
+    at = SkipSpaces(line, at);
+    int value = -1;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+        value = (value < 0 ? 0 : value * 10) + (line[at++] - '0');
+    return value;
+}
+
+bool IsWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Ids a source line names by number: "LoadResString...(N" and
+// "constexpr int ...Id = N".
+std::vector<int> NumberedIds(const std::string &line)
+{
+    std::vector<int> ids;
+    for (std::size_t at = line.find("LoadResString"); at != std::string::npos;
+         at = line.find("LoadResString", at + 1)) {
+        std::size_t end = at;
+        while (end < line.size() && IsWordChar(line[end]))
+            ++end;
+        end = SkipSpaces(line, end);
+        if (end < line.size() && line[end] == '(') {
+            if (const int id = NumberAt(line, end + 1); id >= 0)
+                ids.push_back(id);
+        }
+    }
+    const std::size_t declaration = line.find("constexpr int ");
+    if (declaration != std::string::npos) {
+        std::size_t end = declaration + 14;
+        while (end < line.size() && IsWordChar(line[end]))
+            ++end;
+        const std::size_t equals = SkipSpaces(line, end);
+        if (end >= 2 && line.compare(end - 2, 2, "Id") == 0 && equals < line.size() &&
+            line[equals] == '=') {
+            if (const int id = NumberAt(line, equals + 1); id >= 0)
+                ids.push_back(id);
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -153,7 +206,6 @@ TEST(StringTableFormat, NumberedIdsInTheSourcesExist)
     StringTable table;
     std::string error;
     ASSERT_TRUE(rare::ParseStringTable(ReadSourceFile("resources/strings.txt"), table, error));
-    const std::regex numbered(R"((?:constexpr\s+int\s+\w*Id\s*=\s*|LoadResString\w*\(\s*)(\d+)\b)");
     int seen = 0;
     for (const char *folder : {"src", "gui", "rare"}) {
         const std::filesystem::path root = std::filesystem::path(LMX_SOURCE_ROOT) / folder;
@@ -166,9 +218,7 @@ TEST(StringTableFormat, NumberedIdsInTheSourcesExist)
             std::ifstream in(entry.path());
             std::string line;
             for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-                for (std::sregex_iterator m(line.begin(), line.end(), numbered), end; m != end;
-                     ++m) {
-                    const int id = std::stoi((*m)[1].str());
+                for (const int id : NumberedIds(line)) {
                     ++seen;
                     EXPECT_TRUE(table.count(id))
                         << entry.path().string() << ":" << lineNo << " asks for string " << id;
