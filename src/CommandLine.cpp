@@ -26,7 +26,7 @@ struct Switch
 bool SetMode(CommandLine &line, RunMode mode, std::string &error)
 {
     if (line.mode != RunMode::Windows && line.mode != mode) {
-        error = "only one of --help, --version and --report may be given";
+        error = "only one of --help, --version, --report and --folder-report may be given";
         return false;
     }
     line.mode = mode;
@@ -96,6 +96,7 @@ bool ApplyRange(std::optional<int> &target, std::string_view value, int low, int
 
 const char *const ReportWords[] = {"all", "differences", "context"};
 const char *const LineNumberWords[] = {"rows", "lines", "none"};
+const char *const ContentWords[] = {"none", "quick", "full"};
 
 // The switches, in the order the help lists them.  A new switch is one row
 // here; its Apply checks the value and fills CommandLine.
@@ -116,8 +117,28 @@ const Switch Switches[] = {
          l.report = static_cast<ReportLayout>(layout);
          return SetMode(l, RunMode::Report, e);
      }},
+    {"folder-report", 0, ValueRule::None, "--folder-report",
+     "compare the two folders without windows and write an HTML report of their entries",
+     [](CommandLine &l, std::string_view, std::string &e) {
+         return SetMode(l, RunMode::FolderReport, e);
+     }},
+    {"recursive", 'r', ValueRule::None, "-r, --recursive",
+     "with --folder-report: also list the contents of the differing subfolders",
+     [](CommandLine &l, std::string_view, std::string &) {
+         l.recursive = true;
+         return true;
+     }},
+    {"content", 0, ValueRule::Required, "--content=none|quick|full",
+     "with --folder-report: compare file contents not at all, byte by byte, or with diff",
+     [](CommandLine &l, std::string_view v, std::string &) {
+         int content;
+         if (!ParseWord(v, ContentWords, content))
+             return false;
+         l.overrides.folderContent = content;
+         return true;
+     }},
     {"output", 'o', ValueRule::Required, "-o, --output=FILE",
-     "the report file (needed by --report)",
+     "the report file (needed by --report and --folder-report)",
      [](CommandLine &l, std::string_view v, std::string &) {
          l.output = v;
          return !v.empty();
@@ -190,14 +211,16 @@ bool ApplySwitch(const Switch &s, std::string_view shown, std::string_view value
 // Checks the paths and switches that the chosen mode needs.
 bool CheckMode(const CommandLine &line, std::string &error)
 {
-    if (line.mode != RunMode::Report)
+    if (line.mode != RunMode::Report && line.mode != RunMode::FolderReport)
         return true;
+    const bool folders = line.mode == RunMode::FolderReport;
+    const std::string mode = folders ? "--folder-report" : "--report";
     if (line.paths.size() != 2) {
-        error = "--report needs two files";
+        error = mode + (folders ? " needs two folders" : " needs two files");
         return false;
     }
     if (line.output.empty()) {
-        error = "--report needs --output FILE";
+        error = mode + " needs --output FILE";
         return false;
     }
     return true;
@@ -266,9 +289,10 @@ std::string UsageText()
 {
     std::string text = "Usage: lorrimax [LEFT RIGHT]\n"
                        "       lorrimax --report=LAYOUT --output FILE [OPTION]... [--] LEFT RIGHT\n"
-                       "Compare two text files.  The report mode runs without a display and "
-                       "exits with\n0 when the files have no difference, 1 when they differ and 2 "
-                       "on trouble.\n\n";
+                       "       lorrimax --folder-report --output FILE [OPTION]... [--] LEFT RIGHT\n"
+                       "Compare two text files or two folders.  The report modes run without a "
+                       "display\nand exit with 0 when there is no difference, 1 when there are "
+                       "differences and 2\non trouble.\n\n";
     for (const Switch &s : Switches) {
         text += "  ";
         text += s.usage;

@@ -17,7 +17,7 @@ namespace lmx {
 
 // What the process does.  Windows is the default when no mode switch is
 // given; every other mode runs headless and ends the process.
-enum class RunMode { Windows, Help, Version, Report };
+enum class RunMode { Windows, Help, Version, Report, FolderReport };
 
 // Settings replaced for this run only; an unset member keeps the stored
 // value.  Ranges are those of the settings store.
@@ -29,13 +29,15 @@ struct SettingsOverrides
     std::optional<int> tabStop;         // 1..16
     std::optional<int> showLineNumbers; // 0 rows, 1 file lines, 2 none
     std::optional<bool> showWhiteSpace;
+    std::optional<int> folderContent; // 0 none, 1 CompareQuick, 2 CompareFull
 };
 
 struct CommandLine
 {
     RunMode mode = RunMode::Windows;
     ReportLayout report = ReportLayout::All;
-    std::string output; // --output, empty when not given
+    std::string output;     // --output, empty when not given
+    bool recursive = false; // --recursive: the folder report goes into differing subfolders
     std::vector<std::string> paths;
     SettingsOverrides overrides;
     bool verbose = false; // --verbose: warning reports too, on standard error

@@ -51,22 +51,6 @@ private:
     std::shared_ptr<Completion> completion_;
 };
 
-void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings)
-{
-    if (overrides.ignoreBlanks)
-        settings.SetIgnoreBlanks(*overrides.ignoreBlanks);
-    if (overrides.ignoreEmptyLines)
-        settings.SetIgnoreEmptyLines(*overrides.ignoreEmptyLines);
-    if (overrides.ignoreCase)
-        settings.SetIgnoreCase(*overrides.ignoreCase);
-    if (overrides.tabStop)
-        settings.SetTabStop(*overrides.tabStop);
-    if (overrides.showLineNumbers)
-        settings.SetShowLineNumbers(*overrides.showLineNumbers);
-    if (overrides.showWhiteSpace)
-        settings.SetShowWhiteSpace(*overrides.showWhiteSpace);
-}
-
 // Runs the comparison on its worker thread, as the windows do, and waits.
 std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare::String &right,
                                            const AppSettings &settings, int &code)
@@ -80,17 +64,6 @@ std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare:
     code = completion->code;
     return std::unique_ptr<TextComparisonJob>(
         static_cast<TextComparisonJob *>(completion->job.release()));
-}
-
-// One line on standard error, prefixed with the program's name.
-void Complain(const std::string &message)
-{
-    std::fprintf(stderr, "lorrimax: %s\n", message.c_str());
-}
-
-std::string Quoted(const rare::String &path)
-{
-    return "'" + path.ToUtf8() + "'";
 }
 
 // What went wrong in a comparison that did not finish, in one line.
@@ -114,15 +87,45 @@ std::string FailureText(int code, const rare::String &left, const rare::String &
     }
 }
 
-// The user's settings and colours, read from the store and never written.
+} // namespace
+
+void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings)
+{
+    if (overrides.ignoreBlanks)
+        settings.SetIgnoreBlanks(*overrides.ignoreBlanks);
+    if (overrides.ignoreEmptyLines)
+        settings.SetIgnoreEmptyLines(*overrides.ignoreEmptyLines);
+    if (overrides.ignoreCase)
+        settings.SetIgnoreCase(*overrides.ignoreCase);
+    if (overrides.tabStop)
+        settings.SetTabStop(*overrides.tabStop);
+    if (overrides.showLineNumbers)
+        settings.SetShowLineNumbers(*overrides.showLineNumbers);
+    if (overrides.showWhiteSpace)
+        settings.SetShowWhiteSpace(*overrides.showWhiteSpace);
+    if (overrides.folderContent) {
+        settings.SetCompareQuick(*overrides.folderContent == 1);
+        settings.SetCompareFull(*overrides.folderContent == 2);
+    }
+}
+
+// One line on standard error, prefixed with the program's name.
+void Complain(const std::string &message)
+{
+    std::fprintf(stderr, "lorrimax: %s\n", message.c_str());
+}
+
+std::string Quoted(const rare::String &path)
+{
+    return "'" + path.ToUtf8() + "'";
+}
+
 void LoadSettings(AppSettings &settings, Colours &colours)
 {
     rare::ProfileStore &store = rare::Profile();
     colours.Load(store);
     settings.Load(store);
 }
-
-} // namespace
 
 int RunReportCommand(const CommandLine &line)
 {

@@ -1,7 +1,10 @@
 // The headless report mode: compares two files and writes the HTML report.
 #pragma once
 
+#include "rare/String.h"
 #include "src/CommandLine.h"
+
+#include <string>
 
 namespace lmx {
 
@@ -10,5 +13,16 @@ namespace lmx {
 // ExitTrouble; trouble is named in one line on standard error.  Reads the
 // settings, applies line.overrides for this run and never writes the store.
 int RunReportCommand(const CommandLine &line);
+
+// Shared by the headless modes.
+class AppSettings;
+class Colours;
+// The user's settings and colours, read from the store and never written.
+void LoadSettings(AppSettings &settings, Colours &colours);
+// The settings replaced for this run only.
+void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings);
+// One line on standard error, prefixed with the program's name.
+void Complain(const std::string &message);
+std::string Quoted(const rare::String &path);
 
 } // namespace lmx

@@ -2,6 +2,7 @@
 // The headless modes never create a window and never need a display.
 #include "rare/FileSystem.h"
 #include "src/CommandLine.h"
+#include "src/FolderReportCommand.h"
 #include "src/ReportCommand.h"
 
 #include <cstdio>
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
         return 0;
     case lmx::RunMode::Report:
         return lmx::RunReportCommand(line);
+    case lmx::RunMode::FolderReport:
+        return lmx::RunFolderReportCommand(line);
     case lmx::RunMode::Windows:
         break;
     }

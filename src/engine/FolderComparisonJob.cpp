@@ -84,7 +84,12 @@ int FolderComparisonJob::RunWith(FolderComparator &comparator)
         return ResultCode::LeftFolderMissing;
     if (paths[RightSide].IsEmpty())
         return ResultCode::RightFolderMissing;
-    const std::array<std::string, 2> folders{paths[LeftSide].ToUtf8(), paths[RightSide].ToUtf8()};
+    return RunWith(comparator, {paths[LeftSide].ToUtf8(), paths[RightSide].ToUtf8()});
+}
+
+int FolderComparisonJob::RunWith(FolderComparator &comparator,
+                                 const std::array<std::string, 2> &folders)
+{
     std::array<EntryList, 2> entries;
     if (!comparator.ScanSide(folders[0], entries[0]))
         return ResultCode::LeftFolderMissing;

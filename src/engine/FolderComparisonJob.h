@@ -33,6 +33,9 @@ public:
     // Lists the level with a comparator of the caller's (the recursive
     // report shares one across levels).  Answers as Run.
     int RunWith(FolderComparator &comparator);
+    // The same for the two folders given as the system's bytes (names need
+    // not be valid UTF-8, so `paths` may not spell them exactly).
+    int RunWith(FolderComparator &comparator, const std::array<std::string, 2> &folders);
 
     void SwapSides() override;
 

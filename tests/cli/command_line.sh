@@ -28,7 +28,7 @@ done <<'CASES'
 ^lorrimax: invalid value 'pages' for --line-numbers$|--report=all -o o --line-numbers=pages a b
 ^lorrimax: invalid value 'maybe' for --ignore-case$|--report=all -o o --ignore-case=maybe a b
 ^lorrimax: option '--help' takes no value$|--help=yes
-^lorrimax: only one of --help, --version and --report may be given$|--help --version
+^lorrimax: only one of --help, --version, --report and --folder-report may be given$|--help --version
 CASES
 
 finish

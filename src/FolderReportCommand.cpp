@@ -1,0 +1,50 @@
+#include "src/FolderReportCommand.h"
+
+#include "rare/FileSystem.h"
+#include "rare/Locale.h"
+#include "src/ReportCommand.h"
+#include "src/engine/AppSettings.h"
+#include "src/engine/Colours.h"
+#include "src/engine/ComparisonSettings.h"
+#include "src/engine/FolderComparisonJob.h"
+#include "src/engine/FolderReport.h"
+
+namespace lmx {
+
+int RunFolderReportCommand(const CommandLine &line)
+{
+    rare::SetUserLocale();
+    AppSettings settings;
+    Colours colours;
+    LoadSettings(settings, colours);
+    ApplyOverrides(line.overrides, settings);
+
+    const rare::String left = rare::FullPath(rare::String(line.paths[0]));
+    const rare::String right = rare::FullPath(rare::String(line.paths[1]));
+    // Headless and alone: the comparison runs on this thread, and one
+    // comparator serves every level, so each subtree is judged once.
+    FolderComparisonJob job(left, right, ComparisonSettingsFrom(settings),
+                            FolderSettingsFrom(settings));
+    FolderComparator comparator(job.Folder(), DiffOptionsFrom(settings));
+    comparator.RememberFolderVerdicts();
+    const int code = job.RunWith(comparator);
+    if (code != ResultCode::Done) {
+        const bool leftFailed = code == ResultCode::LeftFolderMissing;
+        Complain("cannot read the " + std::string(leftFailed ? "left" : "right") + " folder " +
+                 Quoted(leftFailed ? left : right) + " (missing, not a folder, or unreadable)");
+        return ExitTrouble;
+    }
+
+    FolderReportOptions options;
+    options.colours = colours;
+    options.recursive = line.recursive;
+    const rare::String output(line.output);
+    std::string error;
+    if (!WriteFolderReport(job, comparator, output, options, &error)) {
+        Complain("cannot write the report " + Quoted(output) + ": " + error);
+        return ExitTrouble;
+    }
+    return job.CountDifferences() > 0 ? ExitDifferent : ExitSame;
+}
+
+} // namespace lmx
