@@ -21,11 +21,13 @@ constexpr std::size_t BlockSize = 4096;
 class InputFile
 {
 public:
-    // Opens without blocking (a pipe would wait for a writer) and accepts
-    // regular files only.
-    explicit InputFile(const std::string &path)
+    // Opens without blocking (a pipe would wait for a writer) and, unless
+    // the caller has just seen it as one, accepts regular files only.
+    explicit InputFile(const std::string &path, bool knownRegular = false)
         : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
     {
+        if (knownRegular)
+            return;
         struct stat status;
         if (fd_ && (fstat(fd_.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
             fd_.Reset();
@@ -58,23 +60,13 @@ private:
     off_t size_ = 0;
 };
 
-} // namespace
-
-bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath)
+// Whether the first `size` bytes of the two files differ; the walk
+// stops at the known end instead of asking for it once more.  A read
+// error counts as no difference.
+bool BlocksDiffer(InputFile &left, InputFile &right, off_t size)
 {
-    InputFile left(leftPath);
-    if (!left.IsOpen())
-        return false;
-    InputFile right(rightPath);
-    if (!right.IsOpen())
-        return false;
-    // Regular files of different sizes end at different points, which the
-    // block walk would find too; with equal sizes the walk stops at the known
-    // end instead of asking for it once more.
-    if (left.Size() != right.Size())
-        return true;
     std::array<char, BlockSize> a, b;
-    for (off_t remaining = left.Size(); remaining > 0;) {
+    for (off_t remaining = size; remaining > 0;) {
         const std::size_t want = std::size_t(std::min<off_t>(remaining, off_t(BlockSize)));
         const long na = left.Read(a.data(), want);
         const long nb = right.Read(b.data(), want);
@@ -87,6 +79,35 @@ bool QuickContentCompare(const std::string &leftPath, const std::string &rightPa
         remaining -= na;
     }
     return false;
+}
+
+} // namespace
+
+bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath)
+{
+    InputFile left(leftPath);
+    if (!left.IsOpen())
+        return false;
+    InputFile right(rightPath);
+    if (!right.IsOpen())
+        return false;
+    // Regular files of different sizes end at different points, which the
+    // block walk would find too.
+    if (left.Size() != right.Size())
+        return true;
+    return BlocksDiffer(left, right, left.Size());
+}
+
+bool QuickContentCompareSized(const std::string &leftPath, const std::string &rightPath,
+                              std::int64_t size)
+{
+    InputFile left(leftPath, true);
+    if (!left.IsOpen())
+        return false;
+    InputFile right(rightPath, true);
+    if (!right.IsOpen())
+        return false;
+    return BlocksDiffer(left, right, off_t(size));
 }
 
 bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,

@@ -1,6 +1,7 @@
 // The two content tests of a folder comparison.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace lmx {
@@ -12,6 +13,11 @@ struct DiffOptions;
 // (a pipe or a device would block or never end), counts as equal: the
 // answer is then no difference, and nothing is left open.
 bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath);
+
+// The same for two files the caller has just seen as regular files of
+// `size` bytes each: no status query, the walk ends after `size` bytes.
+bool QuickContentCompareSized(const std::string &leftPath, const std::string &rightPath,
+                              std::int64_t size);
 
 // The external diff's quiet answer, with the blank, empty-line and case
 // options of text comparisons.  A failed run counts as equal (diff's runner

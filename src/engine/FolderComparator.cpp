@@ -66,7 +66,13 @@ public:
     }
     void AddOneSided(int side, const FolderEntry &entry) override
     {
-        sink_.AddOneSided(side, entry);
+        if (comparator_.settings_.compareAttribs) {
+            sink_.AddOneSided(side, entry);
+            return;
+        }
+        FolderEntry complete = entry;
+        AddReadOnly(folders_[side == LeftSide ? 0 : 1], complete);
+        sink_.AddOneSided(side, complete);
     }
 
 private:
@@ -86,7 +92,9 @@ FolderComparator::FolderComparator(const FolderSettings &settings, const DiffOpt
 
 bool FolderComparator::ScanSide(const std::string &folder, EntryList &out) const
 {
-    if (!ScanFolder(folder, out))
+    // Pairs need the read-only bit only to compare attributes; one-sided
+    // rows get it when they are made.
+    if (!ScanFolder(folder, out, settings_.compareAttribs))
         return false;
     ApplyNameFilter(out, filter_);
     return true;
@@ -122,12 +130,11 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
     if (!files) {
         if (settings_.compareSubfolders)
             contentDiffers = CompareFolderPair(folders, left, right);
-    } else if (settings_.compareQuick || settings_.compareFull) {
-        const std::string leftPath = JoinPath(folders[0], left.fileName);
-        const std::string rightPath = JoinPath(folders[1], right.fileName);
-        contentDiffers = settings_.compareQuick
-                             ? QuickContentCompare(leftPath, rightPath)
-                             : FullContentCompare(leftPath, rightPath, diffOptions_);
+    } else if (settings_.compareQuick) {
+        contentDiffers = QuickCompare(folders, left, right);
+    } else if (settings_.compareFull) {
+        contentDiffers = FullContentCompare(JoinPath(folders[0], left.fileName),
+                                            JoinPath(folders[1], right.fileName), diffOptions_);
     }
     if (contentDiffers) {
         verdict.marks[LeftSide] |= MarkContent;
@@ -136,6 +143,21 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
     }
     verdict.differs = differs;
     return verdict;
+}
+
+bool FolderComparator::QuickCompare(const std::array<std::string, 2> &folders,
+                                    const FolderEntry &left, const FolderEntry &right) const
+{
+    const std::string leftPath = JoinPath(folders[0], left.fileName);
+    const std::string rightPath = JoinPath(folders[1], right.fileName);
+    // Two regular files just seen: their sizes are known, and files of
+    // different sizes differ without a byte read.
+    if (left.isRegular && right.isRegular) {
+        if (left.size != right.size)
+            return true;
+        return QuickContentCompareSized(leftPath, rightPath, left.size);
+    }
+    return QuickContentCompare(leftPath, rightPath);
 }
 
 bool FolderComparator::CompareFolderPair(const std::array<std::string, 2> &folders,

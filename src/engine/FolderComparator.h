@@ -74,6 +74,9 @@ private:
     class QuickJudge;
     class ListingJudge;
 
+    bool QuickCompare(const std::array<std::string, 2> &folders, const FolderEntry &left,
+                      const FolderEntry &right) const;
+
     FolderSettings settings_;
     DiffOptions diffOptions_;
     NameFilter filter_;

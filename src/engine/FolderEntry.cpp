@@ -32,7 +32,7 @@ bool IsReadOnly(int dirFd, const char *name)
     return errno == EACCES || errno == EROFS || errno == EPERM;
 }
 
-void Examine(int dirFd, const dirent &item, FolderEntry &entry)
+void Examine(int dirFd, const dirent &item, FolderEntry &entry, bool readOnly)
 {
     entry.isLink = item.d_type == DT_LNK;
     struct stat status;
@@ -47,15 +47,16 @@ void Examine(int dirFd, const dirent &item, FolderEntry &entry)
         return;
     entry.statusKnown = true;
     entry.isFolder = S_ISDIR(status.st_mode) ? 1 : 0;
+    entry.isRegular = S_ISREG(status.st_mode);
     entry.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec);
     entry.size = static_cast<std::int64_t>(status.st_size);
-    if (IsReadOnly(dirFd, item.d_name))
+    if (readOnly && IsReadOnly(dirFd, item.d_name))
         entry.attributes |= AttrReadOnly;
 }
 
 } // namespace
 
-bool ScanFolder(const std::string &folder, EntryList &out)
+bool ScanFolder(const std::string &folder, EntryList &out, bool readOnly)
 {
     DirHandle dir(opendir(folder.c_str()));
     if (!dir)
@@ -79,8 +80,14 @@ bool ScanFolder(const std::string &folder, EntryList &out)
         entry.name = rare::String(std::string_view(entry.fileName), rare::CodePage::Utf8);
         if (item->d_name[0] == '.')
             entry.attributes |= AttrHidden;
-        Examine(dirFd, *item, entry);
+        Examine(dirFd, *item, entry, readOnly);
     }
+}
+
+void AddReadOnly(const std::string &folder, FolderEntry &entry)
+{
+    if (entry.statusKnown && IsReadOnly(AT_FDCWD, JoinPath(folder, entry.fileName).c_str()))
+        entry.attributes |= AttrReadOnly;
 }
 
 std::string JoinPath(const std::string &folder, const std::string &name)

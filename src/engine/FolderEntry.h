@@ -29,6 +29,7 @@ struct FolderEntry
     // make it loop.  A dangling link is a file whose status is unknown.
     bool isLink = false;
     bool statusKnown = false;
+    bool isRegular = false;    // a regular file (known status only)
     std::int64_t modified = 0; // whole seconds since 1970
     std::int64_t size = 0;     // bytes
 };
@@ -40,8 +41,13 @@ using EntryList = std::vector<FolderEntry>;
 // included.  Answers false (with `out` unchanged) when the folder cannot be
 // listed; that is no error for the comparison, which then sees no entries.
 // An entry that vanishes or cannot be examined during the scan is kept as a
-// file with unknown status.
-bool ScanFolder(const std::string &folder, EntryList &out);
+// file with unknown status.  The read-only bit costs a query of its own per
+// entry: without `readOnly` it is left out (see AddReadOnly).
+bool ScanFolder(const std::string &folder, EntryList &out, bool readOnly = true);
+
+// Sets AttrReadOnly on an entry of `folder` scanned without it, when this
+// user may not write it.
+void AddReadOnly(const std::string &folder, FolderEntry &entry);
 
 // rare::JoinPath for paths kept as the system's bytes (names need not be
 // valid UTF-8): one "/" between the parts, trailing separators of the folder

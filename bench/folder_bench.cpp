@@ -1,0 +1,146 @@
+// The folder comparison against GNU "diff -qr" on the same trees, in the
+// same run.  Both walk the whole trees: diff reads every pair of files whose
+// sizes agree, we stat every entry (and with CompareQuick read the pairs
+// too), then write the recursive folder report.
+#include "bench/corpus/BenchRunner.h"
+#include "bench/corpus/Corpus.h"
+#include "bench/corpus/FolderCorpus.h"
+#include "src/engine/DiffRunner.h"
+#include "src/engine/FolderComparisonJob.h"
+#include "src/engine/FolderReport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// "diff -qr left right" with its output in a file; exit status 0 or 1.
+void DiffTrees(const std::string &left, const std::string &right, const std::string &output)
+{
+    static const std::string program = lmx::FindDiffProgram().ToUtf8();
+    if (program.empty()) {
+        std::fprintf(stderr, "folder_bench: no diff program\n");
+        std::exit(2);
+    }
+    std::vector<std::string> argv{program, "-qr", "--", left, right};
+    std::vector<char *> pointers;
+    for (std::string &a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = -1;
+    int status = 0;
+    if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+        std::fprintf(stderr, "folder_bench: diff -qr failed\n");
+        std::exit(2);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// The folder report mode's work: list the top level, then the report with
+// every differing subfolder; answers the difference count of the top level.
+int FolderReport(const std::string &left, const std::string &right, bool quick, bool recursive,
+                 const std::string &output)
+{
+    lmx::FolderSettings settings;
+    settings.compareQuick = quick;
+    lmx::FolderComparisonJob job(rare::String(left), rare::String(right), lmx::ComparisonSettings(),
+                                 settings);
+    lmx::FolderComparator comparator(settings, lmx::DiffOptions());
+    comparator.RememberFolderVerdicts();
+    if (job.RunWith(comparator) != 0) {
+        std::fprintf(stderr, "folder_bench: the folder comparison failed\n");
+        std::exit(2);
+    }
+    lmx::FolderReportOptions options;
+    options.recursive = recursive;
+    if (!lmx::WriteFolderReport(job, comparator, rare::String(output), options)) {
+        std::fprintf(stderr, "folder_bench: the report could not be written\n");
+        std::exit(2);
+    }
+    return job.CountDifferences();
+}
+
+std::string PeakMemory()
+{
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    char text[96];
+    std::snprintf(text, sizeof text, "peak memory %.1f MiB (diff %.1f MiB)",
+                  double(self.ru_maxrss) / 1024, double(children.ru_maxrss) / 1024);
+    return text;
+}
+
+bench::CaseResult TimeTrees(const bench::FolderTreeSpec &spec, bool quick, bool recursive,
+                            double target, int runs)
+{
+    const bench::FolderTreePair trees = bench::MakeFolderTrees(spec);
+    const std::string diffOutput = bench::CorpusFolder() + "/diff-qr-output.txt";
+    const std::string report = bench::CorpusFolder() + "/folder-report.html";
+    int differences = 0;
+    bench::CaseResult result;
+    result.target = target;
+    result.timing = bench::BestOf(
+        runs, [&] { DiffTrees(trees.left, trees.right, diffOutput); },
+        [&] { differences = FolderReport(trees.left, trees.right, quick, recursive, report); });
+    char note[200];
+    std::snprintf(note, sizeof note,
+                  "%d files, %d folders, %d changed; %d top-level "
+                  "differences; %s",
+                  trees.files, trees.folders, trees.changed, differences, PeakMemory().c_str());
+    result.note = note;
+    std::remove(diffOutput.c_str());
+    std::remove(report.c_str());
+    return result;
+}
+
+std::vector<bench::BenchCase> Cases()
+{
+    static const bench::FolderTreeSpec tree{"tree", 20, 10, 10, 50, 50, 500, 0.005, 1};
+    // One folder of 100,000 entries on each side: scan, pairing and sorting
+    // of a single huge level.
+    static const bench::FolderTreeSpec flat{"flat", 1, 1, 1, 100000, 0, 0, 0.0, 2};
+    return {
+        {"tree-dates-sizes", "100,000 files in 2,220 folders, recursive report, dates and sizes",
+         [](int runs) { return TimeTrees(tree, false, true, 0.5, runs); }},
+        {"tree-quick", "the same with CompareQuick",
+         [](int runs) { return TimeTrees(tree, true, true, 1.2, runs); }},
+        {"flat-100k", "one level of 100,000 empty files per side, dates and sizes",
+         [](int runs) {
+             bench::FolderTreeSpec spec = flat;
+             const bench::FolderTreePair trees = bench::MakeFolderTrees(spec);
+             const std::string leaf = "/top0/mid0/leaf0";
+             bench::FolderTreePair level{trees.left + leaf, trees.right + leaf, trees.files};
+             const std::string diffOutput = bench::CorpusFolder() + "/diff-qr-output.txt";
+             const std::string report = bench::CorpusFolder() + "/folder-report.html";
+             bench::CaseResult result;
+             result.timing = bench::BestOf(
+                 runs, [&] { DiffTrees(level.left, level.right, diffOutput); },
+                 [&] { FolderReport(level.left, level.right, false, false, report); });
+             result.note = PeakMemory();
+             std::remove(diffOutput.c_str());
+             std::remove(report.c_str());
+             return result;
+         }},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::RunBenchCases(argc, argv, Cases());
+}
