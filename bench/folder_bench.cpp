@@ -7,8 +7,10 @@
 #include "bench/corpus/FolderCorpus.h"
 #include "src/engine/DiffRunner.h"
 #include "src/engine/FolderComparisonJob.h"
+#include "src/engine/FolderPairing.h"
 #include "src/engine/FolderReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -73,15 +75,47 @@ int FolderReport(const std::string &left, const std::string &right, bool quick, 
     return job.CountDifferences();
 }
 
+// Ours only: the peak of a child started by posix_spawn reflects this
+// process's size at the spawn, not diff's own.
 std::string PeakMemory()
 {
-    rusage self{}, children{};
+    rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    char text[96];
-    std::snprintf(text, sizeof text, "peak memory %.1f MiB (diff %.1f MiB)",
-                  double(self.ru_maxrss) / 1024, double(children.ru_maxrss) / 1024);
+    char text[64];
+    std::snprintf(text, sizeof text, "peak memory %.1f MiB", double(self.ru_maxrss) / 1024);
     return text;
+}
+
+// Pairs two scanned levels and counts the pairs; nothing else is judged.
+class CountingJudge : public lmx::PairJudge
+{
+public:
+    int pairs = 0;
+    bool ComparePair(const lmx::FolderEntry &, const lmx::FolderEntry &, lmx::PairMode) override
+    {
+        ++pairs;
+        return false;
+    }
+    void AddOneSided(int, const lmx::FolderEntry &) override {}
+};
+
+// Milliseconds that pairing alone takes on the scanned levels (best of runs).
+double PairingMilliseconds(const std::string &left, const std::string &right, int runs, int &pairs)
+{
+    lmx::EntryList scanned[2];
+    lmx::ScanFolder(left, scanned[0], false);
+    lmx::ScanFolder(right, scanned[1], false);
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        lmx::EntryList l = scanned[0], r = scanned[1];
+        CountingJudge judge;
+        best =
+            std::min(best, bench::Seconds([&] {
+                         lmx::PairEntries(l, r, lmx::PairMode::Listing, lmx::PairingRules(), judge);
+                     }));
+        pairs = judge.pairs;
+    }
+    return best * 1e3;
 }
 
 bench::CaseResult TimeTrees(const bench::FolderTreeSpec &spec, bool quick, bool recursive,
@@ -130,7 +164,12 @@ std::vector<bench::BenchCase> Cases()
              result.timing = bench::BestOf(
                  runs, [&] { DiffTrees(level.left, level.right, diffOutput); },
                  [&] { FolderReport(level.left, level.right, false, false, report); });
-             result.note = PeakMemory();
+             int pairs = 0;
+             const double pairing = PairingMilliseconds(level.left, level.right, runs, pairs);
+             char note[128];
+             std::snprintf(note, sizeof note, "pairing %d pairs alone %.1f ms; %s", pairs, pairing,
+                           PeakMemory().c_str());
+             result.note = note;
              std::remove(diffOutput.c_str());
              std::remove(report.c_str());
              return result;
