@@ -1,23 +1,23 @@
 #include "src/FolderReportCommand.h"
 
 #include "rare/FileSystem.h"
-#include "rare/Locale.h"
 #include "src/ReportCommand.h"
 #include "src/engine/AppSettings.h"
 #include "src/engine/Colours.h"
 #include "src/engine/ComparisonSettings.h"
 #include "src/engine/FolderComparisonJob.h"
 #include "src/engine/FolderReport.h"
+#include "src/platform/IniRegistry.h"
 
 namespace lmx {
 
 int RunFolderReportCommand(const CommandLine &line)
 {
-    rare::SetUserLocale();
+    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"));
     AppSettings settings;
     Colours colours;
-    LoadSettings(settings, colours);
-    ApplyOverrides(line.overrides, settings);
+    if (!PrepareHeadlessRun(line, registry, settings, colours))
+        return ExitTrouble;
 
     const rare::String left = rare::FullPath(rare::String(line.paths[0]));
     const rare::String right = rare::FullPath(rare::String(line.paths[1]));

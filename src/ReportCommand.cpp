@@ -127,21 +127,29 @@ void LoadSettings(AppSettings &settings, Colours &colours)
     settings.Load(store);
 }
 
-int RunReportCommand(const CommandLine &line)
+bool PrepareHeadlessRun(const CommandLine &line, IniRegistry &registry, AppSettings &settings,
+                        Colours &colours)
 {
     rare::SetWarningsShown(line.verbose);
-    // The store is read here and never written: the mode does not save.
-    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"));
+    // The store is read here and never written: the modes do not save.
     InstallRegistry(registry);
     if (LoadResources() != 0) {
         Complain(std::string("cannot load the resource bundle '") + ResourceBundleName +
                  "' from the installation folder");
-        return ExitTrouble;
+        return false;
     }
-    AppSettings settings;
-    Colours colours;
     LoadSettings(settings, colours);
     ApplyOverrides(line.overrides, settings);
+    return true;
+}
+
+int RunReportCommand(const CommandLine &line)
+{
+    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"));
+    AppSettings settings;
+    Colours colours;
+    if (!PrepareHeadlessRun(line, registry, settings, colours))
+        return ExitTrouble;
 
     const rare::String left = rare::FullPath(rare::String(line.paths[0]));
     const rare::String right = rare::FullPath(rare::String(line.paths[1]));
