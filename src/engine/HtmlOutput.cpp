@@ -1,5 +1,6 @@
 #include "src/engine/HtmlOutput.h"
 
+#include "rare/FileSystem.h"
 #include "rare/Thread.h"
 
 #include <condition_variable>
@@ -11,12 +12,6 @@ namespace lmx {
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
-
-bool IsUnreservedUrlByte(unsigned char b)
-{
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-           b == '.' || b == '_' || b == '~' || b == '/';
-}
 
 } // namespace
 
@@ -46,21 +41,6 @@ void AppendHtmlEscaped(std::string &out, std::string_view text)
         start = i + 1;
     }
     out.append(text.substr(start));
-}
-
-void AppendFileUrl(std::string &out, std::string_view path)
-{
-    out.append("file://");
-    for (const char c : path) {
-        const auto b = static_cast<unsigned char>(c);
-        if (IsUnreservedUrlByte(b)) {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(HexDigits[b >> 4]);
-            out.push_back(HexDigits[b & 15]);
-        }
-    }
 }
 
 void AppendHtmlColour(std::string &out, std::uint32_t colour)
@@ -191,11 +171,9 @@ void HtmlOutput::AppendEscaped(std::string_view text)
     Append(scratch_);
 }
 
-void HtmlOutput::AppendFileUrl(std::string_view path)
+void HtmlOutput::AppendFileUrl(const rare::String &path)
 {
-    scratch_.clear();
-    lmx::AppendFileUrl(scratch_, path);
-    Append(scratch_);
+    Append(rare::FileUrl(path).ToUtf8());
 }
 
 void HtmlOutput::AppendColour(std::uint32_t colour)

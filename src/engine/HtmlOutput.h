@@ -9,6 +9,7 @@
 #pragma once
 
 #include "rare/AtomicFile.h"
+#include "rare/String.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +21,6 @@ namespace lmx {
 
 // Appends `text` (UTF-8) with "&", "<", ">" and '"' written as entities.
 void AppendHtmlEscaped(std::string &out, std::string_view text);
-// Appends "file://" and the absolute `path` percent-encoded as a URL path:
-// every byte other than an unreserved character or "/" becomes %XX.
-void AppendFileUrl(std::string &out, std::string_view path);
 // Appends "#RRGGBB" for a colour held as 0x00BBGGRR.
 void AppendHtmlColour(std::string &out, std::uint32_t colour);
 
@@ -43,7 +41,8 @@ public:
     void Append(std::string_view text);
     void Append(char c) { *Room(1) = c, ++used_; }
     void AppendEscaped(std::string_view text);
-    void AppendFileUrl(std::string_view path);
+    // A file:// URL of the absolute path (rare::FileUrl: percent-encoded).
+    void AppendFileUrl(const rare::String &path);
     void AppendColour(std::uint32_t colour);
     void AppendUnsigned(unsigned long value);
     // Fast path for long pieces: room for at least `size` bytes at the end of

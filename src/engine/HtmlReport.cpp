@@ -173,12 +173,12 @@ private:
     std::array<std::array<std::string, SideCount>, RowKindCount> cellStart_;
 };
 
-void AppendFileLink(HtmlOutput &out, const std::string &path)
+void AppendFileLink(HtmlOutput &out, const rare::String &path)
 {
     out.Append("<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR><TD ALIGN=\"center\"><A HREF=\"");
     out.AppendFileUrl(path);
     out.Append("\">");
-    out.AppendEscaped(path);
+    out.AppendEscaped(path.ToUtf8());
     out.Append("</A></TD></TR></TABLE></TD>");
 }
 
@@ -212,13 +212,12 @@ rare::String ReportDateText(rare::TimeValue time)
 void WriteReportHead(HtmlOutput &out, const rare::String &leftPath, const rare::String &rightPath,
                      int differenceCount, rare::TimeValue time)
 {
-    const std::string paths[2] = {leftPath.ToUtf8(), rightPath.ToUtf8()};
     out.Append("<HTML>\n<HEAD>\n"
                "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
                "<TITLE>");
-    out.AppendEscaped(paths[0]);
+    out.AppendEscaped(leftPath.ToUtf8());
     out.Append(", ");
-    out.AppendEscaped(paths[1]);
+    out.AppendEscaped(rightPath.ToUtf8());
     out.Append("</TITLE>\n</HEAD>\n"
                "<BODY BGCOLOR=\"#FFFFFF\">\n"
                "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">\n"
@@ -227,9 +226,9 @@ void WriteReportHead(HtmlOutput &out, const rare::String &leftPath, const rare::
     out.Append("</B> (");
     out.AppendEscaped(ReportDateText(time != 0 ? time : rare::Now()).ToUtf8());
     out.Append(")</TD></TR>\n\n<TR><TD WIDTH=\"50%\">");
-    AppendFileLink(out, paths[0]);
+    AppendFileLink(out, leftPath);
     out.Append("\n<TD WIDTH=\"50%\">");
-    AppendFileLink(out, paths[1]);
+    AppendFileLink(out, rightPath);
     out.Append("</TR>\n\n");
 }
 

@@ -98,15 +98,12 @@ TEST(HtmlLine, Utf8Validity)
         EXPECT_EQ(lmx::IsValidUtf8(c.bytes.data(), c.bytes.size()), c.valid) << c.bytes;
 }
 
-TEST(HtmlText, PathsAreEscapedAndLinksAreUrls)
+TEST(HtmlText, TextsAreEscapedAndColoursAreRgb)
 {
     std::string out;
     lmx::AppendHtmlEscaped(out, "/tmp/<script>&\"x\".c");
     EXPECT_EQ(out, "/tmp/&lt;script&gt;&amp;&quot;x&quot;.c");
 
-    out.clear();
-    lmx::AppendFileUrl(out, "/home/j\xC3\xB6rg/my file#1?&<x>.txt");
-    EXPECT_EQ(out, "file:///home/j%C3%B6rg/my%20file%231%3F%26%3Cx%3E.txt");
 
     out.clear();
     lmx::AppendHtmlColour(out, 0xF0CAA6); // stored as 0x00BBGGRR
