@@ -9,7 +9,8 @@ namespace lmx {
 namespace {
 
 // What a byte needs; Plain bytes are copied.
-enum ByteClass : std::uint8_t { Plain, Tab, Space, LineFeed, Return, Entity, Control, High };
+// Plain and Space first: the copying loop tests "kind > Space".
+enum ByteClass : std::uint8_t { Plain, Space, Tab, LineFeed, Return, Entity, Control, High };
 
 struct ClassTable
 {
@@ -72,83 +73,81 @@ char *EscapeLine(const char *bytes, std::size_t size, const LineStyle &style, ch
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     const bool utf8 = IsValidUtf8(bytes, size);
+    const bool marks = style.showWhiteSpace;
     const unsigned tabStop = style.tabStop > 0 ? static_cast<unsigned>(style.tabStop) : 1;
     char *const limit = out + EscapedLineLimit;
-    unsigned column = 0;   // in characters, for the tab stops
-    unsigned spaceRun = 0; // spaces written so far in the current run
-    for (std::size_t i = 0; i < size && out < limit; ++i) {
-        // Most bytes are plain or lone spaces, both copied as they are: take
-        // the whole run at once, as far as the limit.
+    unsigned column = 0; // in characters, for the tab stops
+    std::size_t i = 0;
+    while (i < size && out < limit) {
+        // Most bytes are plain or lone spaces, both copied as they are.  A
+        // space met here never follows another: runs of spaces are taken
+        // whole below, so only the next byte decides whether it is lone.
         const std::size_t stop = std::min(size, i + static_cast<std::size_t>(limit - out));
-        std::size_t end = i;
-        while (end < stop) {
-            const std::uint8_t kind = Classes.of[p[end]];
-            if (kind != Plain &&
-                (kind != Space || style.showWhiteSpace || (end > 0 && p[end - 1] == ' ') ||
-                 (end + 1 < size && p[end + 1] == ' ')))
+        const std::size_t start = i;
+        while (i < stop) {
+            const std::uint8_t kind = Classes.of[p[i]];
+            if (kind != Plain && (kind != Space || marks || (i + 1 < size && p[i + 1] == ' ')))
                 break;
-            ++end;
+            *out++ = static_cast<char>(p[i]);
+            ++i;
         }
-        if (end > i) {
-            std::memcpy(out, bytes + i, end - i);
-            out += end - i;
-            column += static_cast<unsigned>(end - i);
-            spaceRun = 0;
-            i = end - 1;
-            continue;
-        }
+        column += static_cast<unsigned>(i - start);
+        if (i >= stop)
+            break;
         const unsigned char b = p[i];
         switch (Classes.of[b]) {
         case Plain:
-            *out++ = static_cast<char>(b);
+            break; // taken above
+        case Space:
+            if (marks) {
+                out = Put(out, "\xC2\xB7");
+                ++i, ++column;
+                break;
+            }
+            // A run: "&nbsp;" and spaces alternately, beginning with "&nbsp;".
+            for (unsigned k = 0; i < size && p[i] == ' ' && out < limit; ++k, ++i, ++column)
+                out = k % 2 == 0 ? Put(out, "&nbsp;") : Put(out, " ");
             break;
         case Tab: {
             unsigned width = tabStop - column % tabStop;
             column += width;
-            if (style.showWhiteSpace)
+            if (marks)
                 out = Put(out, "\xC2\xBB"), --width;
             for (unsigned k = 0; k < width; ++k)
                 out = k % 2 == 0 ? Put(out, "&nbsp;") : Put(out, " ");
-            spaceRun = 0;
-            continue; // the column has moved already
+            ++i;
+            break;
         }
-        case Space:
-            if (style.showWhiteSpace) {
-                out = Put(out, "\xC2\xB7");
-            } else if ((i > 0 && p[i - 1] == ' ') || (i + 1 < size && p[i + 1] == ' ')) {
-                out = spaceRun % 2 == 0 ? Put(out, "&nbsp;") : Put(out, " ");
-                ++spaceRun;
-            } else {
-                *out++ = ' ';
-            }
-            ++column;
-            continue; // a space keeps the run going
         case LineFeed:
-            out = style.showWhiteSpace ? Put(out, "\xC2\xB6") : Put(out, "&nbsp;");
+            out = marks ? Put(out, "\xC2\xB6") : Put(out, "&nbsp;");
+            ++i, ++column;
             break;
         case Return:
+            ++i, ++column;
             break;
         case Entity:
             out = b == '&'   ? Put(out, "&amp;")
                   : b == '<' ? Put(out, "&lt;")
                   : b == '>' ? Put(out, "&gt;")
                              : Put(out, "&quot;");
+            ++i, ++column;
             break;
         case Control:
             *out++ = ' ';
+            ++i, ++column;
             break;
         case High:
             if (utf8) {
-                const int len = SequenceLength(b);
-                out = Put(out, bytes + i, static_cast<std::size_t>(len));
-                i += static_cast<std::size_t>(len - 1);
+                const std::size_t len = static_cast<std::size_t>(SequenceLength(b));
+                out = Put(out, bytes + i, len);
+                i += len;
             } else {
                 out = PutWindows1252(out, b);
+                ++i;
             }
+            ++column;
             break;
         }
-        spaceRun = 0;
-        ++column;
     }
     return out;
 }
