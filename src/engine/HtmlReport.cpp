@@ -3,10 +3,13 @@
 #include "rare/Resources.h"
 #include "src/engine/AppSettings.h"
 #include "src/engine/HtmlOutput.h"
+#include "src/engine/OrderedRenderer.h"
 #include "src/engine/TextComparisonJob.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <vector>
 
 namespace lmx {
 
@@ -33,13 +36,27 @@ int DigitCount(unsigned long value)
     return digits;
 }
 
-// Writes the rows of one job in the page's table.
+// A run of rows of the page, under a chunk head (with the line numbers of
+// its first row) or not.
+struct Chunk
+{
+    int first = 0;
+    int last = 0;
+    bool head = false;
+};
+
+// Rows rendered together on one thread: enough to make the hand-over cheap.
+constexpr int PieceRows = 4096;
+// Pages with fewer rows are made on the calling thread alone.
+constexpr int ParallelRows = 4 * PieceRows;
+
+// Writes the rows of one job in the page's table.  Rendering only reads the
+// job and the options, so pieces of the page are made on several threads.
 class TextReportWriter
 {
 public:
-    TextReportWriter(HtmlOutput &out, const TextComparisonJob &job, const ReportOptions &options)
-        : out_(out)
-        , job_(job)
+    TextReportWriter(const TextComparisonJob &job, const ReportOptions &options)
+        : job_(job)
         , options_(options)
         , numberWidth_(job.ItemCount() == 0 ? 0 : DigitCount(job.ItemCount()))
     {
@@ -55,37 +72,67 @@ public:
         }
     }
 
-    void WriteBody(ReportLayout layout)
+    void WriteBody(HtmlOutput &out, ReportLayout layout) const
     {
-        switch (layout) {
-        case ReportLayout::All:
-            for (int row = 0; row < job_.ItemCount(); ++row)
-                WriteRow(row);
-            break;
-        case ReportLayout::Differences:
-            WriteDifferences();
-            break;
-        case ReportLayout::Context:
-            WriteContext();
-            break;
+        // Pieces of at most PieceRows rows; a long chunk is split, its head
+        // going with its first piece.
+        std::vector<std::vector<Chunk>> pieces(1);
+        int rows = 0, pieceRows = 0;
+        for (const Chunk &chunk : Chunks(layout)) {
+            for (int first = chunk.first; first <= chunk.last; first += PieceRows) {
+                const int last = std::min(chunk.last, first + PieceRows - 1);
+                pieces.back().push_back({first, last, chunk.head && first == chunk.first});
+                pieceRows += last - first + 1;
+                if (pieceRows >= PieceRows) {
+                    rows += pieceRows;
+                    pieceRows = 0;
+                    pieces.emplace_back();
+                }
+            }
         }
+        rows += pieceRows;
+        RenderInOrder(
+            static_cast<int>(pieces.size()), rows >= ParallelRows ? RenderThreads() : 1,
+            [&](int piece, PageBuffer &page) {
+                for (const Chunk &chunk : pieces[static_cast<std::size_t>(piece)]) {
+                    if (chunk.head)
+                        WriteChunkHead(page, chunk.first);
+                    for (int row = chunk.first; row <= chunk.last; ++row)
+                        WriteRow(page, row);
+                }
+            },
+            [&](const PageBuffer &page) { out.Append(page.View()); });
     }
 
 private:
-    void WriteDifferences()
+    std::vector<Chunk> Chunks(ReportLayout layout) const
     {
-        for (int row = 0; row < job_.ItemCount();) {
-            const BlockExtent block = job_.BlockExtentAt(row);
-            if (IsDifference(*block.firstItem))
-                WriteChunk(block.first, block.last);
-            row = static_cast<int>(block.last) + 1;
+        std::vector<Chunk> chunks;
+        switch (layout) {
+        case ReportLayout::All:
+            if (job_.ItemCount() > 0)
+                chunks.push_back({0, job_.ItemCount() - 1, false});
+            break;
+        case ReportLayout::Differences:
+            for (int row = 0; row < job_.ItemCount();) {
+                const BlockExtent block = job_.BlockExtentAt(row);
+                if (IsDifference(*block.firstItem))
+                    chunks.push_back(
+                        {static_cast<int>(block.first), static_cast<int>(block.last), true});
+                row = static_cast<int>(block.last) + 1;
+            }
+            break;
+        case ReportLayout::Context:
+            ContextChunks(chunks);
+            break;
         }
+        return chunks;
     }
 
     // A chunk runs from ContextRows rows before a run of differences to
     // ContextRows rows after it; unchanged stretches shorter than twice the
     // context keep the differences around them in one chunk.
-    void WriteContext()
+    void ContextChunks(std::vector<Chunk> &chunks) const
     {
         const int count = job_.ItemCount();
         int start = 0;
@@ -97,63 +144,61 @@ private:
                 pending = true;
             } else if (last - first >= 2 * ContextRows - 1) {
                 if (pending)
-                    WriteChunk(start, first + ContextRows - 1);
+                    chunks.push_back({start, first + ContextRows - 1, true});
                 pending = false;
                 start = last - (ContextRows - 1);
             }
             row = last + 1;
         }
         if (pending)
-            WriteChunk(start, count - 1);
+            chunks.push_back({start, count - 1, true});
     }
 
-    void WriteChunk(int first, int last)
+    void WriteChunkHead(PageBuffer &out, int first) const
     {
         const TextRow &row = *job_.RowAt(first);
         for (int side : {LeftSide, RightSide}) {
-            out_.Append(side == LeftSide ? "<TR><TD>" : "<TD>");
-            out_.Append("<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR>");
+            out.Append(side == LeftSide ? "<TR><TD>" : "<TD>");
+            out.Append("<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR>");
             if (row.lineNo[side] >= 0) {
-                out_.Append("<TD ALIGN=\"center\"><B>Line ");
-                out_.AppendUnsigned(static_cast<unsigned long>(row.lineNo[side]) + 1);
-                out_.Append("</B></TD>");
+                out.Append("<TD ALIGN=\"center\"><B>Line ");
+                out.AppendUnsigned(static_cast<unsigned long>(row.lineNo[side]) + 1);
+                out.Append("</B></TD>");
             } else {
-                out_.Append("<TD>&nbsp;</TD>");
+                out.Append("<TD>&nbsp;</TD>");
             }
-            out_.Append(side == LeftSide ? "</TR></TABLE></TD>\n" : "</TR></TABLE></TD></TR>\n");
+            out.Append(side == LeftSide ? "</TR></TABLE></TD>\n" : "</TR></TABLE></TD></TR>\n");
         }
-        for (int i = first; i <= last; ++i)
-            WriteRow(i);
     }
 
-    void WriteRow(int index)
+    void WriteRow(PageBuffer &out, int index) const
     {
-        out_.Append("<TR>");
+        out.Append("<TR>");
         for (int side : {LeftSide, RightSide})
-            WriteCell(index, side);
-        out_.Append("</TR>\n");
+            WriteCell(out, index, side);
+        out.Append("</TR>\n");
     }
 
-    void WriteCell(int index, int side)
+    void WriteCell(PageBuffer &out, int index, int side) const
     {
         const TextRow &row = *job_.RowAt(index);
-        out_.Append(cellStart_[static_cast<int>(row.kind)][side]);
+        out.Append(cellStart_[static_cast<int>(row.kind)][side]);
         if (options_.showLineNumbers != 2)
-            WriteNumber(options_.showLineNumbers == 0 ? index : row.lineNo[side]);
+            WriteNumber(out, options_.showLineNumbers == 0 ? index : row.lineNo[side]);
         const auto text =
             (row.flags[side] & RowFlag::Removed) ? std::nullopt : job_.GetRowText(side, index);
         if (text) {
-            char *room = out_.Room(EscapedLineRoom);
-            out_.Advance(EscapeLine(text->data(), text->size(), options_.line, room));
+            char *room = out.Room(EscapedLineRoom);
+            out.Advance(EscapeLine(text->data(), text->size(), options_.line, room));
         } else {
-            out_.Append(Nbsp);
+            out.Append(Nbsp);
         }
-        out_.Append("</CODE></TD>");
+        out.Append("</CODE></TD>");
     }
 
     // The number (zero-based, -1 for none) right-aligned in the number width
     // with "&nbsp;", then one "&nbsp;".
-    void WriteNumber(long zeroBased)
+    void WriteNumber(PageBuffer &out, long zeroBased) const
     {
         char digits[24];
         int size = 0;
@@ -161,12 +206,11 @@ private:
             size = static_cast<int>(
                 std::to_chars(digits, digits + sizeof digits, zeroBased + 1).ptr - digits);
         for (int pad = size; pad < numberWidth_; ++pad)
-            out_.Append(Nbsp);
-        out_.Append(std::string_view(digits, static_cast<std::size_t>(size)));
-        out_.Append(Nbsp);
+            out.Append(Nbsp);
+        out.Append(std::string_view(digits, static_cast<std::size_t>(size)));
+        out.Append(Nbsp);
     }
 
-    HtmlOutput &out_;
     const TextComparisonJob &job_;
     const ReportOptions &options_;
     const int numberWidth_;
@@ -257,7 +301,7 @@ bool WriteReport(ReportLayout layout, const TextComparisonJob &job, const rare::
         const int count =
             options.differenceCount >= 0 ? options.differenceCount : job.CountDifferences();
         WriteReportHead(out, leftPath, rightPath, count, options.time);
-        TextReportWriter(out, job, options).WriteBody(layout);
+        TextReportWriter(job, options).WriteBody(out, layout);
         WriteReportEnd(out);
         written = out.Close();
     }
