@@ -153,6 +153,8 @@ char *HtmlOutput::Room(std::size_t size)
 
 void HtmlOutput::Append(std::string_view text)
 {
+    if (text.empty()) // an empty view may hold no pointer at all
+        return;
     while (Capacity - used_ < text.size()) {
         const std::size_t part = Capacity - used_;
         std::memcpy(buffer_.get() + used_, text.data(), part);

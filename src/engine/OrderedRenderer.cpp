@@ -68,6 +68,8 @@ struct RenderQueue
 
 void PageBuffer::Append(std::string_view text)
 {
+    if (text.empty())
+        return;
     std::memcpy(Room(text.size()), text.data(), text.size());
     size_ += text.size();
 }

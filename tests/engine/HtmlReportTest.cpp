@@ -330,4 +330,19 @@ TEST_F(HtmlReportTest, UnwritableTargetKeepsTheOldReport)
     EXPECT_EQ(error, "No such file or directory");
 }
 
+// Long pages are made on several threads: the rows still come in order.
+TEST_F(HtmlReportTest, LongPagesKeepTheRowOrder)
+{
+    std::vector<std::string> storage;
+    std::vector<RowSpec> rows = SameRows(40000, storage);
+    for (int i = 100; i < 40000; i += 997)
+        rows[static_cast<std::size_t>(i)].kind = RowKind::Different;
+    auto job = MakeJob(rows);
+    options_.showLineNumbers = 0;
+    std::string expected;
+    for (int row = 1; row <= 40000; ++row)
+        expected += " " + std::to_string(row);
+    EXPECT_EQ(Outline(Body(*job, ReportLayout::All)), expected);
+}
+
 } // namespace
