@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +150,27 @@ TEST_F(AtomicFileTest, UnusableTargetsFailWithTheSystemsText)
     }
     EXPECT_EQ(Read(Path("readonly.txt")), "ro");
     EXPECT_EQ(EntryCount(), 3);
+}
+
+// A write that fails half-way (the file size limit stands in for a full
+// disk) fails the commit and leaves the old file.  Run in a child process, so
+// the limit touches nothing else.
+TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile)
+{
+    const std::string target = Path("report.html");
+    std::ofstream(target) << "old";
+    const auto writeTooMuch = [&] {
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+        rare::AtomicFile file;
+        const bool opened = file.Open(target);
+        file.Write(std::string(100000, 'x'));
+        const bool committed = file.Commit();
+        const bool kept = Read(target) == "old" && EntryCount() == 1;
+        std::_Exit(opened && !committed && kept && !file.Error().empty() ? 0 : 1);
+    };
+    EXPECT_EXIT(writeTooMuch(), testing::ExitedWithCode(0), "write error saving");
 }
 
 } // namespace
