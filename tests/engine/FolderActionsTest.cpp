@@ -181,6 +181,21 @@ TEST_F(FolderActions, CancelledCopyPutsTheOldEntryBack)
     EXPECT_EQ(tree.Read("l/d/a"), "left");
 }
 
+TEST_F(FolderActions, FailedCopyWithoutUndoLeavesTheDestination)
+{
+    tree.File("l/d/a", "left", T);
+    tree.File("r/d/a", "right", T);
+    tree.File("r/d/b", "right", T);
+    tree.SetTime("r/d", T + 1);
+    Compare();
+    progress.stopTitle = StrProgressCopying;
+    progress.allowed = 2;
+    EXPECT_FALSE(Make<FolderCopyAction>(LeftSide, 0, false, false)->Execute());
+    EXPECT_EQ(Listing("l"), "d ") << "the destination is not removed";
+    EXPECT_TRUE(tree.Exists("l/d/a"));
+    Check(0, {RowKind::Different, 0, 0, 0}, "failed");
+}
+
 TEST_F(FolderActions, CancelledCopyOfAOneSidedFolderLeavesNothing)
 {
     tree.File("l/d/a", "x", T);

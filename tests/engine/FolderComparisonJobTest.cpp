@@ -45,10 +45,10 @@ struct Outcome
 };
 
 Outcome Compare(const std::string &left, const std::string &right,
-                const FolderSettings &settings = {})
+                const FolderSettings &settings = {}, const ComparisonSettings &text = {})
 {
     FolderComparisonJob job(String(left, rare::CodePage::Utf8), String(right, rare::CodePage::Utf8),
-                            ComparisonSettings(), settings);
+                            text, settings);
     const int code = job.Run();
     return {code, Rows(job)};
 }
@@ -60,6 +60,7 @@ struct Case
     std::function<void(const FolderTree &)> build;
     std::function<void(FolderSettings &)> configure;
     const char *rows;
+    ComparisonSettings text = {};
 };
 
 void Check(const Case &c)
@@ -71,7 +72,7 @@ void Check(const Case &c)
     FolderSettings settings;
     if (c.configure)
         c.configure(settings);
-    const Outcome outcome = Compare(tree.Path("l"), tree.Path("r"), settings);
+    const Outcome outcome = Compare(tree.Path("l"), tree.Path("r"), settings, c.text);
     EXPECT_EQ(outcome.code, 0) << c.what;
     EXPECT_EQ(outcome.rows, c.rows) << c.what;
 }
@@ -200,6 +201,15 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
         t.SetTime("l/s", T);
         t.SetTime("r/s", T);
     };
+    const auto blanks = [](const FolderTree &t) {
+        t.File("l/f", "a b\n", T);
+        t.File("r/f", "a  b\n", T);
+        t.SetTime("r/f", T);
+    };
+    const auto fullOnly = [](FolderSettings &s) {
+        s.compareFull = true;
+        s.compareSize = false;
+    };
     const Case table[] = {
         {"one differing byte, no content test", oneByte, nullptr, "= f|f"},
         {"one differing byte, quick test", oneByte,
@@ -244,6 +254,8 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
          },
          "= s|s"},
         {"subfolder with an extra file", extraFile, nullptr, "! s|s 10,10"},
+        {"white space, full test", blanks, fullOnly, "! f|f 10,10"},
+        {"white space ignored by the full test", blanks, fullOnly, "= f|f", ComparisonSettings{2}},
         {"subfolder with an extra file, missing entries ignored", extraFile,
          [](FolderSettings &s) { s.compareMissing = false; }, "= s|s"},
     };
