@@ -70,10 +70,11 @@ ls "$WORK"/lmx-*.tmp >/dev/null 2>&1 && fail "no temporary file left behind"
 # The settings store is read, never written.
 [ -e "$WORK/config" ] && fail "the report mode created the settings store"
 mkdir -p "$WORK/config/Brenholt"
-printf '[Settings]\nTabStop=2\nShowLineNumbers=0\n' >"$WORK/config/Brenholt/Lorrimax.conf"
+printf '[Settings]\nTabStop=2\nShowLineNumbers=0\nChangeBkColor=255\n' >"$WORK/config/Brenholt/Lorrimax.conf"
 cp "$WORK/config/Brenholt/Lorrimax.conf" "$WORK/conf.before"
 expect_run 1 "" --report=all -o "$OUT" "$WORK/a.txt" "$WORK/b.txt"
-grep -q '<CODE>1&nbsp;Hello&nbsp;world' "$OUT" || fail "stored TabStop 2 and row numbers apply"
+grep -q 'BGCOLOR="#FF0000"><CODE>1&nbsp;Hello&nbsp;world' "$OUT" ||
+    fail "stored TabStop 2, row numbers and the change colour apply"
 cmp -s "$WORK/config/Brenholt/Lorrimax.conf" "$WORK/conf.before" || fail "store unchanged"
 
 # Without its resource bundle the program says so.
