@@ -135,6 +135,8 @@ int main(int argc, char **argv)
          [](int runs) { return TimeAgainstDiff(Million, "context", runs, 0); }},
         {"all-200k", "layout 1, 200,000 lines, 30 % changed",
          [](int runs) { return TimeAgainstDiff(TwoHundredThousand, "all", runs, 0); }},
+        {"differences-200k", "layout 2, 200,000 lines, 30 % changed",
+         [](int runs) { return TimeAgainstDiff(TwoHundredThousand, "differences", runs, 0); }},
         {"difflib-200k", "layout 1 against difflib.HtmlDiff().make_file, 200,000 lines, 30 %",
          [](int runs) { return TimeAgainstDifflib(runs); }},
     };
