@@ -70,6 +70,16 @@ int CheckReplaceable(const std::string &file)
     return 0;
 }
 
+// The temporary file of a new target gets the usual permissions (0666 less
+// the umask).  That of an existing one is private to its owner until Commit
+// gives it the target's bits: a file that others may not read must not be
+// readable by them while its new content is written.
+mode_t TemporaryMode(const std::string &file)
+{
+    struct stat st;
+    return ::stat(file.c_str(), &st) == 0 ? 0600 : 0666;
+}
+
 } // namespace
 
 AtomicFile::~AtomicFile()
@@ -91,13 +101,13 @@ bool AtomicFile::Open(const std::string &target)
     int error = CheckReplaceable(target_);
     if (error == 0) {
         const std::string folder = FolderOf(target_);
+        const mode_t mode = TemporaryMode(target_);
         for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
             char name[32];
             std::snprintf(name, sizeof name, "/lmx-%05u.tmp", NextNameNumber());
             const std::string candidate = folder + name;
-            // 0666 lets the umask give a new report the usual permissions.
             fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         0666);
+                         mode);
             if (fd_ >= 0) {
                 temporary_ = candidate;
                 return true;

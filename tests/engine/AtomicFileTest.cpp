@@ -63,12 +63,14 @@ TEST_F(AtomicFileTest, ReplacesTheTargetKeepingItsPermissions)
     rare::AtomicFile file;
     ASSERT_TRUE(file.Open(target));
     EXPECT_EQ(Read(target), "old") << "the target is untouched until the commit";
+    struct stat st;
+    ASSERT_EQ(stat(file.TemporaryPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u) << "the new content is readable by others";
     EXPECT_TRUE(file.Write("new "));
     EXPECT_TRUE(file.Write("text"));
     ASSERT_TRUE(file.Commit());
 
     EXPECT_EQ(Read(target), "new text");
-    struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(EntryCount(), 1);
