@@ -184,10 +184,10 @@ bool UnlockMutex(Mutex &mutex)
 
 void Event::Set()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        signalled_ = true;
-    }
+    // Notified under the lock: a waiter that wakes may destroy the event at
+    // once, and it cannot return from its wait before the lock is released.
+    std::lock_guard<std::mutex> lock(mutex_);
+    signalled_ = true;
     changed_.notify_all();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -98,6 +99,20 @@ TEST(Event, ManualResetTimedWait)
     EXPECT_TRUE(event.Wait(rare::InfiniteWait)) << "a manual-reset event stays signalled";
     rare::ResetEvent(event);
     EXPECT_FALSE(event.IsSignalled());
+}
+
+// A waiter may destroy the event as soon as its wait ends (a "done" event):
+// the signalling thread must be finished with it by then.  A fault here shows
+// as a use after destruction under ThreadSanitizer.
+TEST(Event, MayGoAsSoonAsItsWaiterWakes)
+{
+    for (int i = 0; i < 200; ++i) {
+        auto event = std::make_unique<rare::Event>();
+        std::thread signaller([&event] { rare::SetEvent(*event); });
+        EXPECT_TRUE(event->Wait(5000));
+        event.reset();
+        signaller.join();
+    }
 }
 
 TEST(WaitSignal, AlreadySignalledReturnsAtOnceAndResets)
