@@ -224,6 +224,13 @@ TEST_F(HtmlReportTest, MergeFlagsChooseTheShownText)
     job->RowAt(0)->flags[lmx::RightSide] = lmx::RowFlag::OtherLine;
     EXPECT_EQ(Body(*job, ReportLayout::All), std::string("<TR>") + Change + "&nbsp;" + End +
                                                  Change + "left&nbsp;" + End + "</TR>\n");
+
+    // A row that edits took out shows empty cells on both sides.
+    job->RowAt(0)->kind = RowKind::Removed;
+    job->RowAt(0)->flags = {};
+    job->RowAt(0)->text = {};
+    EXPECT_EQ(Body(*job, ReportLayout::All),
+              std::string("<TR>") + Empty + "&nbsp;" + End + Empty + "&nbsp;" + End + "</TR>\n");
 }
 
 TEST_F(HtmlReportTest, DifferencesLayoutHeadsEachBlock)
