@@ -115,6 +115,8 @@ int RunBenchCases(int argc, char **argv, const std::vector<BenchCase> &cases)
             if (!met)
                 status = 1;
         }
+        if (result.missed)
+            status = 1;
         std::printf("%-16s %12.1f %12.1f %8.3f %8.3f  %-17s %s\n", c->name.c_str(),
                     t.baseline * 1e3, t.ours * 1e3, ratio, cpuRatio, target, result.note.c_str());
         std::fflush(stdout);

@@ -41,8 +41,9 @@ Timing BestOf(int runs, const std::function<void()> &baseline, const std::functi
 struct CaseResult
 {
     Timing timing;
-    double target = 0; // the highest acceptable ours / baseline ratio; 0: none
-    std::string note;  // printed after the row
+    double target = 0;   // the highest acceptable ours / baseline ratio; 0: none
+    std::string note;    // printed after the row
+    bool missed = false; // a check beyond the ratio failed (the note says which)
 };
 
 struct BenchCase

@@ -59,6 +59,8 @@ std::string SpecTag(const CorpusSpec &spec)
     std::snprintf(tag, sizeof tag, "%s-%d-%d-%d-%g-%llu", spec.name.c_str(), spec.lines,
                   spec.minLength, spec.maxLength, spec.changedShare,
                   static_cast<unsigned long long>(spec.seed));
+    if (spec.editedBytes > 0)
+        return tag + ("-e" + std::to_string(spec.editedBytes));
     return tag;
 }
 
@@ -116,6 +118,13 @@ CorpusPair MakeCorpus(const CorpusSpec &spec)
         const std::string_view line(left.data() + start, left.size() - start);
         if (!random.Chance(spec.changedShare)) {
             right += line;
+            continue;
+        }
+        if (spec.editedBytes > 0) {
+            std::string edited(line);
+            for (int k = random.Between(1, spec.editedBytes); k > 0; --k)
+                edited[random.Next() % (edited.size() - 1)] = '#'; // never the LF
+            right += edited;
             continue;
         }
         switch (random.Next() % 3) {

@@ -9,7 +9,8 @@
 namespace bench {
 
 // A pair of files: the left file, and the right file made from it by
-// changing, deleting and inserting lines (a third each) at random places.
+// changing, deleting and inserting lines (a third each) at random places, or
+// by editing bytes inside lines (editedBytes).
 struct CorpusSpec
 {
     std::string name;   // file names: <name>-left.txt, <name>-right.txt
@@ -18,6 +19,10 @@ struct CorpusSpec
     int maxLength = 80;
     double changedShare = 0.0; // share of left lines touched by a change
     std::uint64_t seed = 1;
+    // 0: a touched line is replaced, deleted, or gets a new line inserted
+    // before it.  n > 0: every touched line stays, with 1 to n of its bytes
+    // replaced by '#' (a change inside the line).
+    int editedBytes = 0;
 };
 
 struct CorpusPair

@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+namespace {
+
+inline std::size_t Ones(std::uint64_t x)
+{
+    return static_cast<std::size_t>(__builtin_popcountll(x));
+}
+
+} // namespace
+
 namespace lmx {
 
 InlineDiffer::Position InlineDiffer::TableWalk(std::string_view a, std::string_view b,
@@ -47,16 +56,27 @@ InlineDiffer::Position InlineDiffer::TableWalk(std::string_view a, std::string_v
 // reversed, its bit t is 0 exactly when the common subsequence of x[0..k)
 // and y[0..t+1) is one longer than that with y[0..t).  A cell is then a
 // count of zero bits, and the walk reads the very values of the table.
-InlineDiffer::Position InlineDiffer::BitWalk(std::string_view a, std::string_view b,
-                                             std::uint8_t *marksA, std::uint8_t *marksB)
+// The walk counts bits all the time: on x86-64 it comes in a version for
+// processors with a population-count instruction, chosen when loading.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+InlineDiffer::Position
+InlineDiffer::BitWalk(std::string_view a, std::string_view b, std::uint8_t *marksA,
+                      std::uint8_t *marksB)
 {
     const std::size_t n = a.size();
     const std::size_t m = b.size();
     const std::size_t words = (m + 63) / 64;
     // Match masks over y = b reversed, for the bytes that b holds.
     masks_.resize(256 * words);
-    for (std::size_t t = 0; t < m; ++t)
-        std::fill_n(&masks_[static_cast<unsigned char>(b[t]) * words], words, 0);
+    bool inB[256] = {};
+    for (std::size_t t = 0; t < m; ++t) {
+        const unsigned char c = static_cast<unsigned char>(b[t]);
+        if (!inB[c])
+            std::fill_n(&masks_[c * words], words, 0);
+        inB[c] = true;
+    }
     for (std::size_t t = 0; t < m; ++t)
         masks_[static_cast<unsigned char>(b[m - 1 - t]) * words + t / 64] |= 1ull << (t % 64);
     rows_.resize((n + 1) * words);
@@ -65,8 +85,7 @@ InlineDiffer::Position InlineDiffer::BitWalk(std::string_view a, std::string_vie
         const std::uint64_t *v = &rows_[(k - 1) * words];
         std::uint64_t *next = &rows_[k * words];
         const unsigned char c = static_cast<unsigned char>(a[n - k]);
-        const bool inB = b.find(static_cast<char>(c)) != std::string_view::npos;
-        if (!inB) {
+        if (!inB[c]) {
             std::copy_n(v, words, next);
             continue;
         }
@@ -81,15 +100,25 @@ InlineDiffer::Position InlineDiffer::BitWalk(std::string_view a, std::string_vie
             next[w] = sum | (v[w] & ~match[w]);
         }
     }
+    // Set bits before each word of each row, so that a cell costs one count.
+    onesBefore_.resize((n + 1) * words);
+    for (std::size_t k = 0; k <= n; ++k) {
+        std::size_t ones = 0;
+        for (std::size_t w = 0; w < words; ++w) {
+            onesBefore_[k * words + w] = static_cast<std::uint32_t>(ones);
+            ones += Ones(rows_[k * words + w]);
+        }
+    }
     // Cell (i, j) = zero bits among the first m - j bits of row n - i.
     auto cell = [&](std::size_t i, std::size_t j) {
-        const std::uint64_t *row = &rows_[(n - i) * words];
+        const std::size_t row = (n - i) * words;
         const std::size_t bits = m - j;
-        std::size_t ones = 0;
-        for (std::size_t w = 0; w < bits / 64; ++w)
-            ones += __builtin_popcountll(row[w]);
-        if (bits % 64)
-            ones += __builtin_popcountll(row[bits / 64] & ((1ull << (bits % 64)) - 1));
+        const std::size_t w = bits / 64;
+        std::size_t ones = w < words ? onesBefore_[row + w] : 0;
+        if (w == words) // bits == m, a whole number of words
+            ones = onesBefore_[row + words - 1] + Ones(rows_[row + words - 1]);
+        else if (bits % 64)
+            ones += Ones(rows_[row + w] & ((1ull << (bits % 64)) - 1));
         return bits - ones;
     };
     std::size_t i = 0;

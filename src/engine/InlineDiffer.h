@@ -39,9 +39,10 @@ private:
     Position BitWalk(std::string_view a, std::string_view b, std::uint8_t *marksA,
                      std::uint8_t *marksB);
 
-    std::vector<std::uint16_t> table_; // the plain table
-    std::vector<std::uint64_t> rows_;  // the bit-vector table
-    std::vector<std::uint64_t> masks_; // per byte value: where it occurs in b
+    std::vector<std::uint16_t> table_;      // the plain table
+    std::vector<std::uint64_t> rows_;       // the bit-vector table
+    std::vector<std::uint64_t> masks_;      // per byte value: where it occurs in b
+    std::vector<std::uint32_t> onesBefore_; // per row and word: set bits before it
 };
 
 } // namespace lmx

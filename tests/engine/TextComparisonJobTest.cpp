@@ -2,11 +2,13 @@
 
 #include "rare/FileSystem.h"
 #include "src/engine/DiffParser.h"
+#include "src/engine/DiffRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -310,6 +312,42 @@ TEST_F(TextJobTest, TemporaryOutputIsRemoved)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
+}
+
+// Run prepares the left segments and the row memory while diff runs;
+// BuildModel alone builds everything after it.  Both give the same rows.
+TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
+{
+    std::mt19937 random(11);
+    const char *lines[] = {"a", "b", "a b", "", " ", "\t", "x\r", "caf\xC3\xA9", "\xE9"};
+    auto file = [&] {
+        std::string text;
+        for (int n = random() % 12; n > 0; --n)
+            text += std::string(lines[random() % std::size(lines)]) + "\n";
+        if (random() % 3 == 0)
+            text += "end"; // no final line feed
+        return text;
+    };
+    for (int round = 0; round < 40; ++round) {
+        ComparisonSettings settings;
+        settings.ignoreEmptyLines = round % 2;
+        settings.ignoreBlanks = round / 2 % 3;
+        const std::string left = file();
+        const std::string right = file();
+        const auto prepared = Compare(left, right, settings);
+        ASSERT_EQ(code_, 0);
+        TextComparisonJob later(prepared->paths[0], prepared->paths[2], settings);
+        std::vector<Block> blocks;
+        const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines, false};
+        ASSERT_EQ(DiffFiles(later.paths[0], later.paths[2], options, blocks), 0);
+        ASSERT_EQ(later.BuildModel(blocks), 0);
+        ASSERT_EQ(Describe(*prepared), Describe(later)) << left << "/" << right;
+        for (int i = 0; i < later.ItemCount(); ++i) {
+            for (const int side : {0, 2})
+                EXPECT_EQ(prepared->RowAt(i)->segments[side], later.RowAt(i)->segments[side])
+                    << "row " << i << " side " << side;
+        }
+    }
 }
 
 TEST(TextRowBuild, FinalLineFeedAdjustmentFromBlocks)
