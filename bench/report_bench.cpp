@@ -107,13 +107,18 @@ bench::CaseResult TimeAgainstDifflib(int runs)
     const std::vector<std::string> difflib{python,    "-c",       script,
                                            pair.left, pair.right, OutputPath("difflib.html")};
     const std::vector<std::string> report = ReportCommand(pair, "all");
+    double cpu = bench::ProcessorSeconds();
     result.timing.baseline =
         bench::Seconds([&] { Require(bench::Spawn(difflib) == 0, "difflib failed"); });
+    result.timing.baselineCpu = bench::ProcessorSeconds() - cpu;
     RunReport(report); // warm-up
-    result.timing.ours = 1e9;
-    for (int i = 0; i < runs; ++i)
-        result.timing.ours =
-            std::min(result.timing.ours, bench::Seconds([&] { RunReport(report); }));
+    result.timing.ours = result.timing.oursCpu = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        cpu = bench::ProcessorSeconds();
+        const double wall = bench::Seconds([&] { RunReport(report); });
+        result.timing.ours = std::min(result.timing.ours, wall);
+        result.timing.oursCpu = std::min(result.timing.oursCpu, bench::ProcessorSeconds() - cpu);
+    }
     result.target = 1.0 / 50;
     char note[64];
     std::snprintf(note, sizeof note, "difflib takes %.0f x as long",
