@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace rare {
@@ -14,8 +15,23 @@ namespace {
 std::atomic<FatalHandler> fatalHandler{nullptr};
 std::atomic<bool> warningsShown{true};
 
+// The length of text[0, length) without a UTF-8 sequence that a cut at
+// `length` left incomplete.
+int CompleteUtf8Length(const char *text, int length)
+{
+    int start = length;
+    while (start > 0 && length - start < 3 && (text[start - 1] & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return length;
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const int needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length - (start - 1) < needed ? start - 1 : length;
+}
+
 // Formats "<name>(<line>) : <kind><message>\n" into `buffer`, cutting an
-// over-long message so that the line still ends with its line feed.
+// over-long message (between characters) so that the line still ends with
+// its line feed.
 int FormatReport(char *buffer, const char *file, int line, const char *kind, const char *format,
                  va_list args)
 {
@@ -24,9 +40,12 @@ int FormatReport(char *buffer, const char *file, int line, const char *kind, con
     int n = std::snprintf(buffer, ReportBufferSize, "%s(%d) : %s", name, line, kind);
     if (n < 0 || n >= ReportBufferSize - 1)
         n = ReportBufferSize - 2;
-    const int m = std::vsnprintf(buffer + n, ReportBufferSize - 1 - n, format, args);
-    if (m > 0)
-        n += m < ReportBufferSize - 1 - n ? m : ReportBufferSize - 2 - n;
+    const int room = ReportBufferSize - 1 - n;
+    const int m = std::vsnprintf(buffer + n, room, format, args);
+    if (m >= room)
+        n += CompleteUtf8Length(buffer + n, room - 1);
+    else if (m > 0)
+        n += m;
     buffer[n++] = '\n';
     buffer[n] = '\0';
     return n;
@@ -102,6 +121,11 @@ void ReportFatal(const char *file, int line, const char *format, ...)
 void OutOfMemory(const char *file, int line)
 {
     ReportFatal(file, line, "Out of memory");
+}
+
+void InstallOutOfMemoryHandler()
+{
+    std::set_new_handler([] { LMX_OUT_OF_MEMORY(); });
 }
 
 void SetFatalHandler(FatalHandler handler)

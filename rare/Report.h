@@ -19,6 +19,11 @@ void ReportWarning(const char *file, int line, const char *format, ...)
 
 [[noreturn]] void OutOfMemory(const char *file, int line);
 
+// Makes every failed operator new (the containers' storage included) end the
+// process through OutOfMemory instead of throwing std::bad_alloc.  Start-up
+// calls it once.
+void InstallOutOfMemoryHandler();
+
 // Shows the fatal text to the user before the process ends; called on the
 // reporting thread.  Without a handler the text goes to standard error only.
 using FatalHandler = void (*)(const char *text);

@@ -1,6 +1,7 @@
 // Lorrimax entry point: reads the command line and runs the chosen mode.
 // The headless modes never create a window and never need a display.
 #include "rare/FileSystem.h"
+#include "rare/Report.h"
 #include "src/CommandLine.h"
 #include "src/FolderReportCommand.h"
 #include "src/ReportCommand.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    rare::InstallOutOfMemoryHandler();
     rare::CaptureStartFolder();
     lmx::CommandLine line;
     std::string error;

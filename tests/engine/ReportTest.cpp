@@ -25,9 +25,44 @@ TEST(Report, OverlongTextIsCutAndStillEndsTheLine)
     EXPECT_EQ(line.back(), '\n');
 }
 
+TEST(Report, OverlongTextIsCutBetweenCharacters)
+{
+    // "€" is three bytes: no cut may leave a part of one before the line feed.
+    for (const std::size_t prefix : {0, 1, 2}) {
+        const std::string text = std::string(prefix, 'x') + [] {
+            std::string euros;
+            for (int i = 0; i < 700; ++i)
+                euros += "\xE2\x82\xAC";
+            return euros;
+        }();
+        testing::internal::CaptureStderr();
+        rare::ReportWarning("a.cpp", 1, "%s", text.c_str());
+        const std::string line = testing::internal::GetCapturedStderr();
+        ASSERT_LE(line.size(), std::size_t(rare::ReportBufferSize - 1));
+        EXPECT_EQ(line.substr(line.size() - 4), "\xE2\x82\xAC\n") << prefix;
+    }
+}
+
 TEST(ReportDeathTest, FatalEndsWithStatusOne)
 {
     EXPECT_EXIT(LMX_OUT_OF_MEMORY(), testing::ExitedWithCode(1), "FATAL ERROR! Out of memory");
+}
+
+// A container whose storage cannot be had ends the process like every other
+// allocation failure, not with an uncaught std::bad_alloc.
+TEST(ReportDeathTest, FailedAllocationIsOutOfMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer ends the process itself on such a request";
+#else
+    const auto allocate = [] {
+        rare::InstallOutOfMemoryHandler();
+        volatile std::size_t units = std::size_t(1) << 50; // 2 PiB
+        std::u16string text;
+        text.reserve(units);
+    };
+    EXPECT_EXIT(allocate(), testing::ExitedWithCode(1), "FATAL ERROR! Out of memory");
+#endif
 }
 
 TEST(Exception, Defaults)
