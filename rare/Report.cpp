@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<FatalHandler> fatalHandler{nullptr};
 std::atomic<bool> warningsShown{true};
+std::atomic<bool> fatalInProgress{false};
 
 // The length of text[0, length) without a UTF-8 sequence that a cut at
 // `length` left incomplete.
@@ -69,7 +70,12 @@ void WriteLine(const char *text, int length)
     char buffer[ReportBufferSize];
     const int n = FormatReport(buffer, file, line, "FATAL ERROR! ", format, args);
     WriteLine(buffer, n);
-    if (const FatalHandler handler = fatalHandler.load()) {
+    // Only the first fatal report reaches the handler: one raised while the
+    // box is being shown (by the handler itself, say when it runs out of
+    // memory, or by another thread) ends the process at once instead of
+    // recursing or showing a second box.
+    const FatalHandler handler = fatalHandler.load();
+    if (handler != nullptr && !fatalInProgress.exchange(true)) {
         buffer[n - 1] = '\0';
         handler(buffer);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 TEST(Report, WarningLineNamesSourceWithoutExtension)
@@ -46,6 +47,24 @@ TEST(Report, OverlongTextIsCutBetweenCharacters)
 TEST(ReportDeathTest, FatalEndsWithStatusOne)
 {
     EXPECT_EXIT(LMX_OUT_OF_MEMORY(), testing::ExitedWithCode(1), "FATAL ERROR! Out of memory");
+}
+
+// The handler gets the text without its line feed; a fatal report raised
+// inside it (running out of memory while showing the box, say) ends the
+// process instead of calling it again.
+TEST(ReportDeathTest, FatalHandlerShowsTheTextOnce)
+{
+    const auto fatal = [] {
+        rare::SetFatalHandler([](const char *text) {
+            std::fprintf(stderr, "box[%s]\n", text);
+            LMX_FATAL("inside the box");
+        });
+        rare::ReportFatal("src/engine/Job.cpp", 5, "first");
+    };
+    EXPECT_EXIT(fatal(), testing::ExitedWithCode(1),
+                "^src/engine/Job\\(5\\) : FATAL ERROR! first\n"
+                "box\\[src/engine/Job\\(5\\) : FATAL ERROR! first\\]\n"
+                "tests/engine/ReportTest\\([0-9]+\\) : FATAL ERROR! inside the box\n$");
 }
 
 // A container whose storage cannot be had ends the process like every other
