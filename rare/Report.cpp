@@ -1,6 +1,7 @@
 #include "rare/Report.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -53,13 +54,15 @@ int FormatReport(char *buffer, const char *file, int line, const char *kind, con
 }
 
 // One write call per report, so that lines from several threads never
-// interleave.
+// interleave; a signal that interrupts it does not lose the line.
 void WriteLine(const char *text, int length)
 {
     while (length > 0) {
         const ssize_t written = ::write(STDERR_FILENO, text, static_cast<size_t>(length));
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
-            return;
+            break;
         text += written;
         length -= static_cast<int>(written);
     }
@@ -104,12 +107,16 @@ void ReportWarning(const char *file, int line, const char *format, ...)
 {
     if (!warningsShown.load())
         return;
+    // The caller's errno is kept: a warning never changes what a later error
+    // text (ShowLastError, ErrorReport) tells.
+    const int savedErrno = errno;
     char buffer[ReportBufferSize];
     va_list args;
     va_start(args, format);
     const int n = FormatReport(buffer, file, line, "WARNING! ", format, args);
     va_end(args);
     WriteLine(buffer, n);
+    errno = savedErrno;
 }
 
 void SetWarningsShown(bool shown)

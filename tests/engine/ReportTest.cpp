@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <pthread.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 TEST(Report, WarningLineNamesSourceWithoutExtension)
 {
@@ -42,6 +49,79 @@ TEST(Report, OverlongTextIsCutBetweenCharacters)
         ASSERT_LE(line.size(), std::size_t(rare::ReportBufferSize - 1));
         EXPECT_EQ(line.substr(line.size() - 4), "\xE2\x82\xAC\n") << prefix;
     }
+}
+
+// Standard error pointed at `fd` for the life of the object.
+class StderrTo
+{
+public:
+    explicit StderrTo(int fd)
+        : saved_(dup(STDERR_FILENO))
+    {
+        dup2(fd, STDERR_FILENO);
+    }
+    ~StderrTo()
+    {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+TEST(Report, WarningKeepsErrnoEvenWhenItCannotBeWritten)
+{
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    int after;
+    {
+        const StderrTo redirect(full);
+        errno = EACCES;
+        LMX_WARNING("disk full");
+        after = errno;
+    }
+    close(full);
+    EXPECT_EQ(after, EACCES);
+}
+
+// The line is still written when a signal interrupts the write: standard
+// error is a full pipe, the main thread is signalled while it waits for
+// room, and only then does the reader drain the pipe.
+TEST(Report, WarningSurvivesAnInterruptedWrite)
+{
+    struct sigaction action = {}, previous;
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: the write fails with EINTR
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const std::string filler(4096, 'f');
+    while (write(ends[1], filler.data(), filler.size()) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);
+    std::string drained;
+    const pthread_t reporter = pthread_self();
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pthread_kill(reporter, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char chunk[65536];
+        for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) != 0;)
+            if (got > 0)
+                drained.append(chunk, std::size_t(got));
+    });
+    {
+        const StderrTo redirect(ends[1]);
+        LMX_WARNING("after the signal");
+    }
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_NE(drained.find("WARNING! after the signal\n"), std::string::npos);
 }
 
 TEST(ReportDeathTest, FatalEndsWithStatusOne)
