@@ -457,8 +457,11 @@ void TextComparisonJob::NumberLines()
         auto &row = static_cast<TextRow &>(*item);
         for (const int side : BuiltSides) {
             const RowKind without = side == LeftSide ? RowKind::RightOnly : RowKind::LeftOnly;
+            // A side made to show the other side's line (a copied line) has
+            // that line, although it has no text of its own.
+            const int shown = (row.flags[side] & RowFlag::OtherLine) ? SideCount - 1 - side : side;
             const bool hasLine =
-                row.kind != without && row.kind != RowKind::Removed && row.text[side];
+                row.kind != without && row.kind != RowKind::Removed && row.text[shown];
             row.lineNo[side] = hasLine ? counter[side]++ : -1;
         }
     }

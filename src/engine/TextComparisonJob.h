@@ -59,7 +59,8 @@ public:
     int LoadFiles();
 
     // Numbers the lines of sides 0 and 2 in row order.  A side that a row
-    // leaves without a line gets -1 and does not advance its counter.
+    // leaves without a line gets -1 and does not advance its counter; a side
+    // that shows the other side's line (a copied line) is numbered.
     void NumberLines();
 
     // The bytes of the row's line on a side as they would be written out,

@@ -153,6 +153,28 @@ TEST(TextActions, DropsWithoutALineDoNotApply)
     EXPECT_FALSE(stack.CanUndo());
 }
 
+// A line copied into a side takes a line number there, whether the row shows
+// the other side's line or a new row holds it, and the side's later lines
+// move on by one; undo gives the old numbers back.
+TEST(TextActions, CopiedLinesAreNumberedOnTheirNewSide)
+{
+    for (const Command &c :
+         {Command{Op::Copy, RightSide, 3}, Command{Op::DropCopy, 0, 3, false, 2, 4}}) {
+        SCOPED_TRACE(testing::Message() << c);
+        auto job = Model();
+        FakeComparisonHost host(*job);
+        UndoStack stack;
+        ASSERT_EQ(job->RowAt(4)->lineNo[RightSide], 3);
+        ASSERT_TRUE(stack.Push(MakeAction(c, host, *job)));
+        const int copied = c.op == Op::Copy ? 3 : 4;
+        EXPECT_EQ(job->RowAt(copied)->lineNo[RightSide], 3);
+        EXPECT_EQ(job->RowAt(copied + 1)->lineNo[RightSide], 4) << "the next right line";
+        ASSERT_TRUE(stack.Undo());
+        EXPECT_EQ(job->RowAt(3)->lineNo[RightSide], -1);
+        EXPECT_EQ(job->RowAt(4)->lineNo[RightSide], 3);
+    }
+}
+
 TEST(TextActions, HeldRowsFollowSwapsAndSaves)
 {
     auto job = Model();
