@@ -49,6 +49,17 @@ std::string FolderAction::FolderOf(int side) const
     return job.paths[side].ToUtf8();
 }
 
+bool FolderAction::NamedOn(int side) const
+{
+    for (const RowState &entry : entries) {
+        if (NameOn(entry, side).empty()) {
+            LMX_WARNING("no entry on side %d of row %d to act on", side, itemIndex);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FolderAction::MakeBackup()
 {
     backupFolder = rare::CreateTempFolder(rare::TempPrefix()).ToUtf8();
@@ -106,6 +117,8 @@ void FolderDeleteAction::Prepare()
 
 bool FolderDeleteAction::BeforeExecute()
 {
+    if (!NamedOn(side))
+        return false;
     return !undoOn || MakeBackup();
 }
 
@@ -195,6 +208,8 @@ void FolderCopyAction::Prepare()
 
 bool FolderCopyAction::BeforeExecute()
 {
+    if (!NamedOn(SourceSide()))
+        return false;
     return !NeedsBackup() || MakeBackup();
 }
 

@@ -41,6 +41,10 @@ protected:
     const std::string &NameOn(const RowState &state, int side) const;
     // The job's folder of a side, as the system's bytes.
     std::string FolderOf(int side) const;
+    // Whether every entry has a name on `side`.  A side without an entry has
+    // none, and its folder joined with an empty name is the compared folder
+    // itself: an action there would copy or delete the whole folder.
+    bool NamedOn(int side) const;
     // A new backup folder; false when none could be made.
     bool MakeBackup();
     void RemoveBackup();

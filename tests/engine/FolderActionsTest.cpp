@@ -298,6 +298,28 @@ TEST_F(FolderActions, SwappedSidesActOnTheSameEntries)
     EXPECT_TRUE(tree.Exists("l/f"));
 }
 
+TEST_F(FolderActions, SideWithoutAnEntryIsNeverActedOn)
+{
+    // A side without an entry has no name: joined to its folder that would
+    // be the compared folder itself.
+    tree.File("l/keep", "x", T);
+    tree.File("r/only", "y", T);
+    Compare();
+    ASSERT_EQ(Row(0).kind, RowKind::LeftOnly);
+    ASSERT_EQ(Row(1).kind, RowKind::RightOnly);
+    for (const bool undoOn : {true, false}) {
+        SCOPED_TRACE(undoOn ? "undo on" : "undo off");
+        EXPECT_FALSE(Make<FolderDeleteAction>(LeftSide, 1, false, undoOn)->Execute());
+        EXPECT_FALSE(Make<FolderDeleteAction>(RightSide, 0, false, undoOn)->Execute());
+        EXPECT_FALSE(Make<FolderCopyAction>(RightSide, 1, false, undoOn)->Execute());
+        EXPECT_FALSE(Make<FolderCopyAction>(LeftSide, 0, false, undoOn)->Execute());
+        EXPECT_EQ(Listing("l"), "keep ");
+        EXPECT_EQ(Listing("r"), "only ");
+        Check(0, {RowKind::LeftOnly, 0, 0, 0}, "refused");
+        Check(1, {RowKind::RightOnly, 0, 0, 0}, "refused");
+    }
+}
+
 TEST(CopyTree, CopiesLinksAsLinksAndKeepsTimes)
 {
     FolderTree tree;
