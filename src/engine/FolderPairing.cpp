@@ -10,6 +10,21 @@ namespace lmx {
 
 namespace {
 
+// Whether the text of the entry's name spells its bytes.  Bytes that are
+// not valid UTF-8 are read as U+FFFD, so different names can read alike.
+bool NameIsExact(const FolderEntry &entry)
+{
+    return entry.name.ToUtf8() == entry.fileName;
+}
+
+// Names equal as text are partners only when the texts stand for their
+// bytes: of two names with bytes that are not valid UTF-8 nothing is known
+// but the bytes, so those must be the same.
+bool SameName(const FolderEntry &a, const FolderEntry &b)
+{
+    return a.fileName == b.fileName || (NameIsExact(a) && NameIsExact(b));
+}
+
 // The right entries by case fold: each key leads to the chain of entries
 // carrying it, in list order.  Taken entries stay in their chains, marked.
 class RightIndex
@@ -41,7 +56,7 @@ public:
             return -1;
         for (int i = at->second; i >= 0; i = next_[i]) {
             if (!taken_[i] && right[i].isFolder == left.isFolder &&
-                collate(left.name, right[i].name) == 0)
+                collate(left.name, right[i].name) == 0 && SameName(left, right[i]))
                 return i;
         }
         return -1;

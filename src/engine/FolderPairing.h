@@ -30,7 +30,8 @@ public:
 // The partner of a left entry is the first right entry of the same kind
 // whose name is equal under the locale's collation (rare::Collate); the left
 // entries left without one then take (ignoreNameCase) the first right entry
-// still free that is equal ignoring case (CollateNoCase).  A right entry is
+// still free that is equal ignoring case (CollateNoCase).  A name whose
+// bytes are not valid UTF-8 pairs only with the same bytes.  A right entry is
 // paired at most once.  Pairs
 // go to the judge; unpaired entries count only with compareMissing, the
 // right ones after all left ones, in list order.  Answers whether anything

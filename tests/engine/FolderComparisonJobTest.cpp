@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 
 namespace lmx {
@@ -178,6 +179,27 @@ TEST(FolderComparisonJob, ListsPairsAndOneSidedEntries)
     };
     for (const Case &c : table)
         Check(c);
+}
+
+TEST(FolderComparisonJob, NamesThatAreNotTextPairOnlyByTheirBytes)
+{
+    // "x\xe9" and "x\xe8" (Latin-1 names) both read as "x\ufffd": two
+    // different files, which must not be shown, copied or deleted as one.
+    FolderTree tree;
+    tree.File("l/x\xe9", "a", T);
+    tree.File("r/x\xe8", "a", T);
+    tree.File("l/y\xe9", "b", T);
+    tree.File("r/y\xe9", "b", T);
+    FolderComparisonJob job(String(tree.Path("l"), rare::CodePage::Utf8),
+                            String(tree.Path("r"), rare::CodePage::Utf8), {}, {});
+    ASSERT_EQ(job.Run(), 0);
+    std::multiset<std::string> rows;
+    for (int i = 0; i < job.ItemCount(); ++i) {
+        const FolderItem &row = *job.FolderItemAt(i);
+        rows.insert(std::to_string(int(row.kind)) + " " + row.fileNames[LeftSide] + "|" +
+                    row.fileNames[RightSide]);
+    }
+    EXPECT_EQ(rows, (std::multiset<std::string>{"0 |x\xe8", "1 x\xe9|", "3 y\xe9|y\xe9"}));
 }
 
 TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
