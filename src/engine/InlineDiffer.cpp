@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lmx {
+
 namespace {
 
 inline std::size_t Ones(std::uint64_t x)
@@ -9,9 +11,30 @@ inline std::size_t Ones(std::uint64_t x)
     return static_cast<std::size_t>(__builtin_popcountll(x));
 }
 
-} // namespace
+// The walk over a table of cells (i, j), the length of the longest common
+// subsequence of a[i..) and b[j..): equal bytes are taken together;
+// otherwise it advances on b when advancing on a is strictly worse, else on
+// a.  Marks the common bytes 0 and answers where a or b ran out.
+template<typename Cell>
+InlineDiffer::Position Walk(std::string_view a, std::string_view b, std::uint8_t *marksA,
+                            std::uint8_t *marksB, const Cell &cell)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] == b[j]) {
+            marksA[i++] = 0;
+            marksB[j++] = 0;
+        } else if (cell(i + 1, j) < cell(i, j + 1)) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+    return {i, j};
+}
 
-namespace lmx {
+} // namespace
 
 InlineDiffer::Position InlineDiffer::TableWalk(std::string_view a, std::string_view b,
                                                std::uint8_t *marksA, std::uint8_t *marksB)
@@ -35,19 +58,7 @@ InlineDiffer::Position InlineDiffer::TableWalk(std::string_view a, std::string_v
         below = row;
     }
     auto cell = [&](std::size_t i, std::size_t j) { return table_[i * width + j]; };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < n && j < m) {
-        if (a[i] == b[j]) {
-            marksA[i++] = 0;
-            marksB[j++] = 0;
-        } else if (cell(i + 1, j) < cell(i, j + 1)) {
-            ++j;
-        } else {
-            ++i;
-        }
-    }
-    return {i, j};
+    return Walk(a, b, marksA, marksB, cell);
 }
 
 // The same walk with the table kept as bit vectors (the bit-parallel
@@ -121,19 +132,7 @@ InlineDiffer::BitWalk(std::string_view a, std::string_view b, std::uint8_t *mark
             ones += Ones(rows_[row + w] & ((1ull << (bits % 64)) - 1));
         return bits - ones;
     };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < n && j < m) {
-        if (a[i] == b[j]) {
-            marksA[i++] = 0;
-            marksB[j++] = 0;
-        } else if (cell(i + 1, j) < cell(i, j + 1)) {
-            ++j;
-        } else {
-            ++i;
-        }
-    }
-    return {i, j};
+    return Walk(a, b, marksA, marksB, cell);
 }
 
 void InlineDiffer::CompareFullTable(std::string_view a, std::string_view b,

@@ -24,12 +24,13 @@ public:
     void CompareFullTable(std::string_view a, std::string_view b, std::vector<std::uint8_t> &marksA,
                           std::vector<std::uint8_t> &marksB);
 
-private:
+    // Where a walk stopped: a used up (i), or b (j).
     struct Position
     {
         std::size_t i, j;
     };
 
+private:
     // The plain walk over a and b: marks their common bytes 0 (leaving the
     // others as they are) and answers where it stopped, with a or b used up.
     Position TableWalk(std::string_view a, std::string_view b, std::uint8_t *marksA,

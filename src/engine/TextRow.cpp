@@ -184,7 +184,12 @@ public:
         }
         for (; available < count; available += SlotsPerChunk) {
             char *chunk = NewChunk();
-            std::memset(chunk, 0, ChunkBytes);
+            // One write per page brings it in.  (Not memset to zero: a
+            // compiler may turn malloc and memset into calloc, which
+            // touches nothing.)
+            volatile char *page = chunk;
+            for (std::size_t at = 0; at < ChunkBytes; at += 4096)
+                page[at] = 1;
             std::lock_guard<std::mutex> lock(mutex_);
             chunks_.push_back(chunk);
             spare_.push_back(chunk);

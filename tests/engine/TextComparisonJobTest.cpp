@@ -1,13 +1,11 @@
 #include "src/engine/TextComparisonJob.h"
 
-#include "rare/FileSystem.h"
 #include "src/engine/DiffParser.h"
 #include "src/engine/DiffRunner.h"
+#include "tests/engine/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -17,23 +15,19 @@
 namespace lmx {
 namespace {
 
-// A fresh folder for the files of one test, removed afterwards.
+using lmxtest::RunningAsRoot;
+using lmxtest::S;
+
+// Writes the files of one test into a fresh folder, removed afterwards.
 class TextJobTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lmx-textjob-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { rare::DeleteTree(rare::String(folder_)); }
+    void SetUp() override { ASSERT_TRUE(folder_.IsValid()); }
 
     rare::String Write(const std::string &name, const std::string &bytes)
     {
-        const std::string path = folder_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return rare::String(path);
+        lmxtest::WriteText(folder_ / name, bytes);
+        return S(folder_ / name);
     }
 
     // Runs a whole comparison of two texts on this thread.
@@ -46,7 +40,7 @@ protected:
         return job;
     }
 
-    std::string folder_;
+    lmxtest::ScratchFolder folder_;
     int code_ = -1;
 };
 
@@ -153,8 +147,8 @@ TEST_F(TextJobTest, RowsFromTwoFiles)
 TEST_F(TextJobTest, FailureCodes)
 {
     const rare::String file = Write("file", "x\n");
-    const rare::String folder(folder_);
-    const rare::String missing(folder_ + "/missing");
+    const rare::String folder = S(folder_.Path());
+    const rare::String missing = S(folder_ / "missing");
     struct Case
     {
         rare::String left, right;
@@ -172,7 +166,7 @@ TEST_F(TextJobTest, FailureCodes)
 
 TEST_F(TextJobTest, LoadFailureOfAnUnreadableFile)
 {
-    if (geteuid() == 0)
+    if (RunningAsRoot())
         GTEST_SKIP() << "root reads every file";
     const rare::String locked = Write("locked", "x\n");
     ASSERT_EQ(chmod(locked.ToUtf8().c_str(), 0), 0);
@@ -185,7 +179,7 @@ TEST_F(TextJobTest, LoadFailureOfAnUnreadableFile)
 
 TEST_F(TextJobTest, ReadOnlyFollowsWritePermission)
 {
-    if (geteuid() == 0)
+    if (RunningAsRoot())
         GTEST_SKIP() << "root writes every file";
     const rare::String left = Write("left", "x\n");
     const rare::String right = Write("right", "x\n");
@@ -300,18 +294,13 @@ TEST_F(TextJobTest, FindWrapsAndFolds)
 
 TEST_F(TextJobTest, TemporaryOutputIsRemoved)
 {
-    char pattern[] = "/tmp/lmx-tmpdir-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const char *old = getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    setenv("TMPDIR", pattern, 1);
-    const auto job = Compare("a\nb\n", "a\nc\n");
+    const lmxtest::ScratchFolder temporary;
+    {
+        const lmxtest::ScopedEnv tmpdir("TMPDIR", temporary.Path());
+        Compare("a\nb\n", "a\nc\n");
+    }
     EXPECT_EQ(code_, 0);
-    EXPECT_EQ(rmdir(pattern), 0) << "a temporary file was left in " << pattern;
-    if (old)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    EXPECT_EQ(rmdir(temporary.Path().c_str()), 0) << "a temporary file was left behind";
 }
 
 // Run prepares the left segments and the row memory while diff runs;
@@ -350,23 +339,16 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
     }
 }
 
-TEST(TextRowBuild, FinalLineFeedAdjustmentFromBlocks)
+TEST_F(TextJobTest, FinalLineFeedAdjustmentFromBlocks)
 {
-    // The right file ends with LF, the left does not: blocks L then R keep
-    // their order; R then L (as a form 3 change gives it) change places.
-    char pattern[] = "/tmp/lmx-blocks-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    std::ofstream(folder + "/l", std::ios::binary) << "a\nx";
-    std::ofstream(folder + "/r", std::ios::binary) << "a\ny\nz\n";
-    TextComparisonJob job(rare::String(folder + "/l"), rare::String(folder + "/r"), {});
+    // The right file ends with LF, the left does not: blocks L then R (as a
+    // form 2 change gives them) change places.
+    TextComparisonJob job(Write("l", "a\nx"), Write("r", "a\ny\nz\n"), {});
     const std::vector<Block> blocks = {
         {RowKind::Same, 0, 0}, {RowKind::LeftOnly, 1, 1}, {RowKind::RightOnly, 2, 3}};
     ASSERT_EQ(job.BuildModel(blocks), 0);
-    job.NumberLines();
     EXPECT_EQ(Describe(job),
               (std::vector<std::string>{"S a|a 0|0", "R -|y -1|1", "R -|z -1|2", "L x|- 1|-1"}));
-    rare::DeleteTree(rare::String(folder));
 }
 
 } // namespace
