@@ -6,7 +6,8 @@
 namespace lmx {
 
 // Recycle moves the entry to the freedesktop trash (QFile::moveToTrash).
-// Where there is no trash, or the move fails, the entry is deleted for good,
+// Where there is no trash, or the move fails, or the path's bytes are not
+// valid UTF-8 (Qt cannot name them), the entry is deleted for good,
 // as the engine's own operations always do.  Copies are the engine's.
 class TrashFileOperations : public LocalFileOperations
 {

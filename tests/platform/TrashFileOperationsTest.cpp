@@ -35,3 +35,25 @@ TEST(TrashFileOperations, RecycleMovesToTheTrashAndMissingCountsAsDeleted)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TrashFileOperations, NameThatIsNotTextIsDeletedNotItsLookalike)
+{
+    // "x\xe9" (a Latin-1 name) reads as "x\ufffd", which is how the file
+    // "x\xef\xbf\xbd" spells itself: the trash must never take the other one.
+    lmxtest::ScratchFolder scratch;
+    const std::string home = scratch / "home";
+    QDir().mkpath(QString::fromStdString(home));
+    lmxtest::ScopedEnv data("XDG_DATA_HOME", home);
+    lmxtest::ScopedEnv homeVariable("HOME", home);
+    lmxtest::WriteText(scratch / "x\xe9", "doomed");
+    lmxtest::WriteText(scratch / "x\xef\xbf\xbd", "kept");
+
+    lmx::TrashFileOperations operations;
+    EXPECT_TRUE(operations.Recycle(scratch / "x\xe9", 0));
+    EXPECT_FALSE(lmx::EntryExists(scratch / "x\xe9"));
+    EXPECT_TRUE(lmx::EntryExists(scratch / "x\xef\xbf\xbd"));
+}
+
+} // namespace
