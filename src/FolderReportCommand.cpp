@@ -5,6 +5,7 @@
 #include "src/engine/AppSettings.h"
 #include "src/engine/Colours.h"
 #include "src/engine/ComparisonSettings.h"
+#include "src/engine/DiffRunner.h"
 #include "src/engine/FolderComparisonJob.h"
 #include "src/engine/FolderReport.h"
 #include "src/platform/IniRegistry.h"
@@ -25,7 +26,14 @@ int RunFolderReportCommand(const CommandLine &line)
     // comparator serves every level, so each subtree is judged once.
     FolderComparisonJob job(left, right, ComparisonSettingsFrom(settings),
                             FolderSettingsFrom(settings));
-    FolderComparator comparator(job.Folder(), DiffOptionsFrom(settings));
+    // Without the diff program every full content test would answer "no
+    // difference", and the run would report equal folders.
+    const FolderSettings &criteria = job.Folder();
+    if (criteria.compareFull && !criteria.compareQuick && FindDiffProgram().IsEmpty()) {
+        Complain("cannot find the diff program (install GNU diffutils)");
+        return ExitTrouble;
+    }
+    FolderComparator comparator(criteria, DiffOptionsFrom(settings));
     comparator.RememberFolderVerdicts();
     const int code = job.RunWith(comparator);
     if (code != ResultCode::Done) {

@@ -31,5 +31,11 @@ expect_run 2 "cannot read the right folder" --folder-report -o "$OUT" "$L" "$WOR
 expect_run 2 "^lorrimax: --folder-report needs two folders$" --folder-report -o "$OUT" "$L"
 expect_run 2 "^lorrimax: --folder-report needs --output FILE$" --folder-report "$L" "$R"
 expect_run 2 "^lorrimax: invalid value 'some' for --content$" --folder-report --content=some -o "$OUT" "$L" "$R"
+mkdir -p "$WORK/empty-path"
+PATH=$WORK/empty-path "$LMX" --folder-report --content=full -o "$OUT" "$L" "$R" 2>"$WORK/stderr"
+[ $? -eq 2 ] || fail "--content=full without a diff program: status 2"
+grep -q "^lorrimax: cannot find the diff program" "$WORK/stderr" || fail "no diff program: message"
+PATH=$WORK/empty-path "$LMX" --folder-report --content=quick -o "$OUT" "$L" "$R" 2>/dev/null
+[ $? -eq 1 ] || fail "--content=quick needs no diff program"
 
 finish
