@@ -76,6 +76,8 @@ public:
             return false;
         if (options_.matchCase)
             return MatchesExactly(line);
+        if (IsAscii(line.data(), line.size()))
+            return MatchesAsciiFolded(line);
         hay_.Fill(line, true);
         // A UTF-8 line is searched by characters, any other by bytes.
         const auto &h = hay_.units;
@@ -91,6 +93,21 @@ public:
     }
 
 private:
+    // Most lines are ASCII: folded byte by byte, without decoding.
+    bool MatchesAsciiFolded(std::string_view line) const
+    {
+        const auto &n = needleBytes_.units;
+        for (std::size_t at = 0; at + n.size() <= line.size(); ++at) {
+            std::size_t k = 0;
+            while (k < n.size() && FoldCase(static_cast<unsigned char>(line[at + k])) == n[k])
+                ++k;
+            if (k == n.size() &&
+                IsWholeEnough(line, static_cast<int>(at), static_cast<int>(at + n.size())))
+                return true;
+        }
+        return false;
+    }
+
     bool MatchesExactly(std::string_view line) const
     {
         for (std::size_t at = line.find(text_); at != std::string_view::npos;

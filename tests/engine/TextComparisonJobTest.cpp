@@ -339,6 +339,38 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
     }
 }
 
+// Which lines count as empty for the resynchronisation, on a Same block
+// given directly: a blank line only when blanks are ignored, a byte above
+// 127 never.
+TEST_F(TextJobTest, EmptyLinesForTheResynchronisation)
+{
+    struct Case
+    {
+        const char *name;
+        std::string leftLine;
+        int ignoreBlanks;
+        bool resynchronised;
+    } cases[] = {
+        {"no bytes", "", 0, true},
+        {"a space while blanks count", " ", 0, false},
+        {"a space while blanks are ignored", " ", 1, true},
+        {"control bytes while blanks are ignored", "\t\x01", 2, true},
+        {"a byte above 127", "\xE9", 1, false},
+    };
+    for (const Case &c : cases) {
+        ComparisonSettings settings;
+        settings.ignoreEmptyLines = true;
+        settings.ignoreBlanks = c.ignoreBlanks;
+        TextComparisonJob job(Write("l", "a\n" + c.leftLine + "\nb\n"), Write("r", "a\nb\n"),
+                              settings);
+        ASSERT_EQ(job.BuildModel({{RowKind::Same, 0, 1}}), 0);
+        const std::vector<std::string> rows = Describe(job);
+        const std::string second = "S " + c.leftLine + (c.resynchronised ? "|- 1|-1" : "|b 1|1");
+        ASSERT_GE(rows.size(), 2u) << c.name;
+        EXPECT_EQ(rows[1], second) << c.name;
+    }
+}
+
 TEST_F(TextJobTest, FinalLineFeedAdjustmentFromBlocks)
 {
     // The right file ends with LF, the left does not: blocks L then R (as a
