@@ -204,6 +204,7 @@ void FolderCopyAction::Prepare()
     sourceFolder = FolderOf(SourceSide());
     destFolder = FolderOf(side);
     RecordNames();
+    existed_.assign(entries.size(), 0);
 }
 
 bool FolderCopyAction::BeforeExecute()
@@ -220,6 +221,7 @@ bool FolderCopyAction::ExecuteEntry(ResultItem &, const RowState &state)
     if (!NeedsBackup()) {
         const std::string target = JoinPath(destFolder, sourceName);
         const bool existed = EntryExists(target);
+        existed_[std::size_t(&state - entries.data())] = existed;
         if (operations.CopyInto(sourceFolder, destFolder, sourceName, StrProgressCopying))
             return true;
         if (!existed)
@@ -255,7 +257,7 @@ void FolderCopyAction::RevertExecuteEntry(ResultItem &, const RowState &state)
         // The copy replaced the entry: the backup has the old one.
         RemoveTree(JoinPath(destFolder, NameOn(state, SourceSide())));
         operations.CopyInto(backupFolder, destFolder, NameOn(state, side), StrProgressRestoring);
-    } else {
+    } else if (!existed_[std::size_t(&state - entries.data())]) {
         RemoveTree(JoinPath(destFolder, NameOn(state, SourceSide())));
     }
 }

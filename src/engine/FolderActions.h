@@ -123,6 +123,10 @@ private:
 
     std::string sourceFolder;
     std::string destFolder;
+    // Without a backup, per entry: whether its destination held an entry
+    // before the copy.  Such an entry cannot be put back, so a revert
+    // leaves the copy there instead of deleting it.
+    std::vector<char> existed_;
 };
 
 } // namespace lmx

@@ -196,6 +196,33 @@ TEST_F(FolderActions, FailedCopyWithoutUndoLeavesTheDestination)
     Check(0, {RowKind::Different, 0, 0, 0}, "failed");
 }
 
+TEST_F(FolderActions, FailedBlockCopyWithoutUndoKeepsWhatItReplaced)
+{
+    // Without a backup the old entries cannot come back; an entry already
+    // replaced when a later one fails must stay, not be deleted.
+    tree.File("l/a", "new a", T + 1);
+    tree.File("r/a", "old a", T);
+    tree.File("l/b", "new b", T + 1);
+    tree.File("r/b", "old b", T);
+    tree.File("l/c", "new c", T);
+    Compare();
+    ASSERT_EQ(Row(1).kind, RowKind::Different);
+    progress.stopTitle = StrProgressCopying;
+    progress.allowed = 2; // a is copied, b is stopped
+    EXPECT_FALSE(Make<FolderCopyAction>(RightSide, 0, true, false)->Execute());
+    EXPECT_EQ(tree.Read("r/a"), "new a");
+    EXPECT_EQ(tree.Read("r/b"), "old b");
+    Check(0, {RowKind::Different, 0, 0, 0}, "failed");
+
+    // A copy into a place that was empty is taken back.
+    tree.File("l/d", "new d", T);
+    Compare();
+    ASSERT_EQ(Row(3).kind, RowKind::LeftOnly);
+    progress.allowed = 2; // c is copied, d is stopped
+    EXPECT_FALSE(Make<FolderCopyAction>(RightSide, 2, true, false)->Execute());
+    EXPECT_EQ(Listing("r"), "a b ");
+}
+
 TEST_F(FolderActions, CancelledCopyOfAOneSidedFolderLeavesNothing)
 {
     tree.File("l/d/a", "x", T);
