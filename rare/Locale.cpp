@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -297,25 +298,76 @@ bool FormatPicture(const char *picture, const std::tm &tm, locale_t loc, String 
     return out.Length() < FormatBufferSize;
 }
 
-// The locale's time format with its seconds left out: "%H:%M:%S" becomes
-// "%H:%M", "%I:%M:%S %p" becomes "%I:%M %p".
+// Where the seconds conversion of a strftime format lies ('%', flags,
+// width, E or O, 'S'), and where the conversion before it ends; `at` is npos
+// when there is none.
+struct SecondsField
+{
+    std::size_t previousEnd = 0;
+    std::size_t at = std::string::npos;
+    std::size_t end = 0;
+};
+
+SecondsField FindSeconds(const std::string &format)
+{
+    SecondsField field;
+    for (std::size_t i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < format.size() && format[j] != '\0' && std::strchr("_-0^#", format[j]))
+            ++j;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+            ++j;
+        if (j < format.size() && (format[j] == 'E' || format[j] == 'O'))
+            ++j;
+        if (j >= format.size())
+            break;
+        if (format[j] == 'S') {
+            field.at = i;
+            field.end = j + 1;
+            break;
+        }
+        field.previousEnd = i = j + 1;
+    }
+    return field;
+}
+
+// The locale's time format with its seconds left out, together with the
+// text that belongs to them: the separator before them ("%H:%M:%S" becomes
+// "%H:%M", "%I:%M:%S %p" becomes "%I:%M %p"), or, where every field carries
+// a unit word, the seconds' unit after them ("%H時%M分%S秒" becomes
+// "%H時%M分").
 std::string WithoutSeconds(std::string format, locale_t loc)
 {
     for (std::size_t at; (at = format.find("%T")) != std::string::npos;)
         format.replace(at, 2, "%H:%M:%S");
     for (std::size_t at; (at = format.find("%r")) != std::string::npos;)
         format.replace(at, 2, nl_langinfo_l(T_FMT_AMPM, loc));
-    for (const char *seconds : {"%S", "%OS", "%-S"}) {
-        const std::size_t at = format.find(seconds);
-        if (at == std::string::npos)
-            continue;
-        // Take the separator before it too, back to the previous conversion.
-        std::size_t from = at;
-        while (from > 0 && format[from - 1] != '%' && !(from >= 2 && format[from - 2] == '%'))
-            --from;
-        format.erase(from, at - from + std::strlen(seconds));
-        break;
+    const SecondsField seconds = FindSeconds(format);
+    if (seconds.at == std::string::npos)
+        return format;
+    const auto isSeparator = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x80 && (std::ispunct(u) || u == ' ');
+    };
+    const auto before = format.begin() + static_cast<std::ptrdiff_t>(seconds.previousEnd);
+    const auto secondsAt = format.begin() + static_cast<std::ptrdiff_t>(seconds.at);
+    if (before != secondsAt && std::all_of(before, secondsAt, isSeparator)) {
+        format.erase(seconds.previousEnd, seconds.end - seconds.previousEnd);
+        return format;
     }
+    // Unit words: the minutes keep theirs; the blanks before the seconds and
+    // the seconds' unit go.
+    std::size_t from = seconds.at;
+    while (from > seconds.previousEnd && format[from - 1] == ' ')
+        --from;
+    std::size_t to = seconds.end;
+    while (to < format.size() && format[to] != '%' && format[to] != ' ')
+        ++to;
+    format.erase(from, to - from);
     return format;
 }
 

@@ -42,13 +42,22 @@ String EntryName(const String &name, int index)
     return name + String(u".") + String(std::to_string(index));
 }
 
+// The settings keep at most 40 entries of a history: a much larger count
+// comes from a hand-edited file, and the entries beyond this
+// many names are not looked at, so that a count of two billion does not
+// stall the start.
+constexpr int MaxStoredEntries = 10000;
+
 } // namespace
 
 void HistoryList::Load(rare::ProfileStore &store, const String &section)
 {
     entries_.clear();
-    const int count = store.ReadInt(section, name_ + String(u".count"), 0);
-    for (int i = 0; i < count; ++i) {
+    const int count =
+        std::min(store.ReadInt(section, name_ + String(u".count"), 0), MaxStoredEntries);
+    // Reading stops once the list is full: the entries after would be
+    // dropped from the old end anyway.
+    for (int i = 0; i < count && (maximum_ <= 0 || Count() < maximum_); ++i) {
         String entry = store.ReadString(section, EntryName(name_, i), String());
         if (!entry.IsEmpty())
             entries_.push_back(std::move(entry));

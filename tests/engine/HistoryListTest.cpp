@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 using lmx::HistoryList;
@@ -122,6 +123,34 @@ TEST(HistoryList, LoadSkipsEmptyEntriesAndKeepsTheMaximum)
     garbage.SetText(Section, u"H.0", u"x");
     list.Load(garbage, Section);
     EXPECT_EQ(list.Count(), 0);
+}
+
+// A hand-edited count far beyond any saved one loads what is there without
+// reading two billion missing entries first.
+TEST(HistoryList, HugeStoredCountLoadsQuickly)
+{
+    struct CountingStore : MemoryRegistry
+    {
+        String ReadString(const String &section, const String &name,
+                          const String &defaultValue) override
+        {
+            if (++reads > 100000)
+                throw std::runtime_error("too many reads");
+            return MemoryRegistry::ReadString(section, name, defaultValue);
+        }
+        int reads = 0;
+    };
+    for (const int maximum : {40, 0}) {
+        CountingStore store;
+        store.SetText(Section, u"H.count", u"2147483647");
+        store.SetText(Section, u"H.0", u"first");
+        store.SetText(Section, u"H.7", u"second");
+        HistoryList list;
+        list.SetName(u"H");
+        list.SetMaximum(maximum);
+        ASSERT_NO_THROW(list.Load(store, Section)) << "maximum " << maximum;
+        EXPECT_EQ(list.Entries(), Texts({u"first", u"second"})) << "maximum " << maximum;
+    }
 }
 
 TEST(HistoryList, SaveOfAShorterListLeavesStaleEntriesUnread)

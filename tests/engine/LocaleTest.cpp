@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -21,27 +22,32 @@ protected:
     void TearDown() override { rare::SetUserLocale("C"); }
 };
 
-// A German UTF-8 locale, generated when it is missing and we may (root with
-// the locales package); empty when none can be had.
+// The UTF-8 locale of `language` ("de_DE"), generated when it is missing and
+// we may (root with the locales package); empty when none can be had.
+std::string UsableLocale(const std::string &language)
+{
+    for (const std::string &candidate : {language + ".UTF-8", language + ".utf8"}) {
+        if (locale_t l = newlocale(LC_ALL_MASK, candidate.c_str(), nullptr)) {
+            freelocale(l);
+            return candidate;
+        }
+    }
+    const std::string name = language + ".UTF-8";
+    const std::string generate =
+        "localedef -i " + language + " -f UTF-8 " + name + " >/dev/null 2>&1";
+    if (geteuid() == 0 && std::system(generate.c_str()) == 0) {
+        if (locale_t l = newlocale(LC_ALL_MASK, name.c_str(), nullptr)) {
+            freelocale(l);
+            return name;
+        }
+    }
+    return "";
+}
+
 const char *GermanLocale()
 {
-    static const char *name = []() -> const char * {
-        for (const char *candidate : {"de_DE.UTF-8", "de_DE.utf8"}) {
-            if (locale_t l = newlocale(LC_ALL_MASK, candidate, nullptr)) {
-                freelocale(l);
-                return candidate;
-            }
-        }
-        if (geteuid() == 0 &&
-            std::system("localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1") == 0) {
-            if (locale_t l = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr)) {
-                freelocale(l);
-                return "de_DE.UTF-8";
-            }
-        }
-        return "";
-    }();
-    return name;
+    static const std::string name = UsableLocale("de_DE");
+    return name.c_str();
 }
 
 String Int(int v, bool grouped, const char *format = nullptr)
@@ -215,6 +221,31 @@ TEST_F(LocaleTest, DatePicturesAndModes)
     EXPECT_EQ(Date(t, 4), String(u"02/12/03"));
     EXPECT_EQ(Date(t, 5), String(u"Wednesday, February 12, 2003"));
     EXPECT_EQ(Date(t, 0), String(u"?")) << "a picture mode without a picture";
+}
+
+// The time without seconds leaves out what belongs to the seconds: the
+// separator before them, or their unit word where every field has one.
+TEST_F(LocaleTest, TimeWithoutSecondsInOtherLocales)
+{
+    const rare::TimeValue t = rare::MakeTime(2026, 12, 18, 14, 5, 9);
+    const struct
+    {
+        const char *language;
+        const char16_t *expected;
+    } cases[] = {
+        {"en_US", u"02:05 PM"}, {"ja_JP", u"14時05分"}, {"ko_KR", u"14시 05분"},
+        {"zh_CN", u"14时05分"}, {"fa_IR", u"۱۴:۰۵"},
+    };
+    int ran = 0;
+    for (const auto &c : cases) {
+        const std::string name = UsableLocale(c.language);
+        if (name.empty() || !rare::SetUserLocale(name.c_str()))
+            continue;
+        ++ran;
+        EXPECT_EQ(Date(t, 2), String(c.expected)) << name;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "none of the locales can be had here";
 }
 
 TEST_F(LocaleTest, LocalTimeRoundTrip)
