@@ -7,6 +7,7 @@
 namespace lmx {
 
 #define LMX_STRING_IDS(X)                                                                          \
+    X(StrMainFrameTitle, 100)                                                                      \
     X(StrOpenLeftFileTitle, 2000)                                                                  \
     X(StrOpenMergeFileTitle, 2001)                                                                 \
     X(StrOpenRightFileTitle, 2002)                                                                 \
