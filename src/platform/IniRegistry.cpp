@@ -1,5 +1,6 @@
 #include "src/platform/IniRegistry.h"
 
+#include "rare/AtomicFile.h"
 #include "rare/FileSystem.h"
 #include "rare/Locale.h"
 #include "rare/Report.h"
@@ -126,8 +127,8 @@ bool IniRegistry::WriteString(const rare::String &section, const rare::String &n
 
 namespace {
 
-// Forces the file's data to the disc, so that the rename below never puts
-// an empty file in place after a crash.
+// Forces a folder's entries to the disc, so that the replaced profile is
+// the one found after a crash.
 bool SyncFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -189,12 +190,19 @@ bool IniRegistry::Flush()
         return fail("cannot move the temporary file");
     if (!HoldsExactly(temporaryPath, values))
         return fail("the written file is incomplete");
-    if (!SyncFile(temporaryPath))
-        return fail("cannot flush the file to disc");
-    if (::rename(QFile::encodeName(temporaryPath).constData(),
-                 QFile::encodeName(profilePath_).constData()) != 0)
+    // The checked bytes replace the profile as a whole; a profile that is a
+    // symbolic link stays one (the file it points to is replaced).
+    QFile checkedFile(temporaryPath);
+    if (!checkedFile.open(QIODevice::ReadOnly))
+        return fail("cannot read the temporary file back");
+    const QByteArray bytes = checkedFile.readAll();
+    if (bytes.size() != checkedFile.size())
+        return fail("cannot read the temporary file back");
+    rare::AtomicFile profile;
+    if (!profile.Open(QFile::encodeName(profilePath_).toStdString()) ||
+        !profile.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) ||
+        !profile.Commit())
         return fail("cannot replace the previous file");
-    checked.setAutoRemove(false);
     SyncFile(folder);
     return true;
 }

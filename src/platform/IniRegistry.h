@@ -48,9 +48,11 @@ public:
     bool WriteString(const rare::String &section, const rare::String &name,
                      const rare::String &value) override;
     // Writes the whole profile to a temporary file beside the profile, reads
-    // it back to check that every value arrived, and only then renames it
-    // over the profile.  A failed or short write (full disc, read-only
-    // folder) leaves the previous file whole and answers false.
+    // it back to check that every value arrived, and only then replaces the
+    // profile with it as a whole (a profile that is a symbolic link stays
+    // one: the file it points to is replaced).  A failed or short write
+    // (full disc, read-only folder) leaves the previous file whole and
+    // answers false.
     bool Flush() override;
 
     bool QueryValue(rare::RegistryRoot root, const rare::String &path, const rare::String &name,

@@ -233,6 +233,28 @@ TEST_F(IniRegistryTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(leftovers, QStringList{QStringLiteral("Lorrimax.conf")});
 }
 
+// A profile that is a symbolic link (dot files kept elsewhere) stays a link:
+// the save replaces the file it points to.
+TEST_F(IniRegistryTest, SaveThroughALinkKeepsTheLink)
+{
+    const QString target = dir.filePath(QStringLiteral("dotfiles/lorrimax.conf"));
+    WriteFile(target, "[Settings]\nFindText=before\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ProfilePath()).path()));
+    ASSERT_TRUE(QFile::link(target, ProfilePath()));
+    {
+        IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
+        AppSettings s;
+        s.Load(registry);
+        EXPECT_EQ(s.FindText(), String(u"before"));
+        s.SetFindText(u"after");
+        ASSERT_TRUE(s.Save(registry));
+    }
+    EXPECT_TRUE(QFileInfo(ProfilePath()).isSymLink());
+    EXPECT_TRUE(ReadFile(target).contains("FindText=after"));
+    const QStringList leftovers = QDir(QFileInfo(ProfilePath()).path()).entryList(QDir::Files);
+    EXPECT_EQ(leftovers, QStringList{QStringLiteral("Lorrimax.conf")});
+}
+
 TEST_F(IniRegistryTest, ReadOnlyFolderKeepsThePreviousFile)
 {
     if (geteuid() == 0)
