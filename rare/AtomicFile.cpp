@@ -56,8 +56,13 @@ std::string ReplacedFile(const std::string &target)
     return path;
 }
 
-// Whether the existing target may be replaced: a folder never, a file only
-// when this user could write to it in place.
+// CheckReplaceable's answer for a device, a pipe or a socket.
+constexpr int NotRegularFile = -1;
+
+// Whether the existing target may be replaced: a folder never, nor anything
+// else that is not a regular file (renaming over a device or a pipe would put
+// a plain file in its place: "/dev/null" for a caller allowed to write
+// there), a file only when this user could write to it in place.
 int CheckReplaceable(const std::string &file)
 {
     struct stat st;
@@ -65,6 +70,8 @@ int CheckReplaceable(const std::string &file)
         return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(st.st_mode))
         return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return NotRegularFile;
     if (::access(file.c_str(), W_OK) != 0)
         return errno;
     return 0;
@@ -90,7 +97,7 @@ AtomicFile::~AtomicFile()
 void AtomicFile::Fail(int error)
 {
     if (error_.empty())
-        error_ = std::strerror(error);
+        error_ = error == NotRegularFile ? "Not a regular file" : std::strerror(error);
 }
 
 bool AtomicFile::Open(const std::string &target)

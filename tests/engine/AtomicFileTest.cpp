@@ -132,13 +132,16 @@ TEST_F(AtomicFileTest, UnusableTargetsFailWithTheSystemsText)
     ASSERT_EQ(mkdir(Path("locked").c_str(), 0555), 0);
     std::ofstream(Path("readonly.txt")) << "ro";
     ASSERT_EQ(chmod(Path("readonly.txt").c_str(), 0444), 0);
+    // A pipe stands for a device: a rename would put a plain file in its place.
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
     struct Case
     {
         const char *name;
         bool byPermission; // root is not stopped by permissions
     };
-    for (const Case c : {Case{"missing/report.html", false}, Case{"sub", false},
-                         Case{"readonly.txt", true}, Case{"locked/report.html", true}}) {
+    for (const Case c :
+         {Case{"missing/report.html", false}, Case{"sub", false}, Case{"readonly.txt", true},
+          Case{"locked/report.html", true}, Case{"pipe", false}}) {
         if (c.byPermission && geteuid() == 0)
             continue;
         const std::string target = Path(c.name);
@@ -151,7 +154,10 @@ TEST_F(AtomicFileTest, UnusableTargetsFailWithTheSystemsText)
         EXPECT_FALSE(file.Error().empty()) << c.name;
     }
     EXPECT_EQ(Read(Path("readonly.txt")), "ro");
-    EXPECT_EQ(EntryCount(), 3);
+    struct stat st;
+    ASSERT_EQ(lstat(Path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(EntryCount(), 4);
 }
 
 // A write that fails half-way (the file size limit stands in for a full
