@@ -8,6 +8,7 @@
 #include "src/engine/Colours.h"
 #include "src/engine/HtmlReport.h"
 #include "src/engine/TextComparisonJob.h"
+#include "src/engine/Utf8.h"
 #include "src/platform/IniRegistry.h"
 #include "src/platform/ResourceBundle.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace lmx {
 
@@ -131,6 +133,17 @@ bool PrepareHeadlessRun(const CommandLine &line, IniRegistry &registry, AppSetti
                         Colours &colours)
 {
     rare::SetWarningsShown(line.verbose);
+    // Paths pass through rare::String, which reads a byte that is not UTF-8
+    // as U+FFFD: such a name would be another file's (a report written under
+    // a changed name, the look-alike file compared), so it is refused.
+    std::vector<std::string> names = line.paths;
+    names.push_back(line.output);
+    for (const std::string &name : names) {
+        if (!IsValidUtf8(name.data(), name.size())) {
+            Complain("the name '" + name + "' is not valid UTF-8; rename it or use a link");
+            return false;
+        }
+    }
     // The store is read here and never written: the modes do not save.
     InstallRegistry(registry);
     if (LoadResources() != 0) {

@@ -21,7 +21,8 @@ class IniRegistry;
 // The set-up of every headless mode: warning reports as --verbose says, the
 // profile `registry` installed (read, never written), the resource bundle,
 // then the settings and colours with the run's overrides.  False, after one
-// line on standard error, when the bundle cannot be loaded.
+// line on standard error, when a path or the output is not valid UTF-8 or
+// the bundle cannot be loaded.
 bool PrepareHeadlessRun(const CommandLine &line, IniRegistry &registry, AppSettings &settings,
                         Colours &colours);
 // The user's settings and colours, read from the store and never written.

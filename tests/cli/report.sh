@@ -59,6 +59,18 @@ expect_run 2 "^lorrimax: cannot write the report '$WORK/no/such/folder.html': No
     --report=all -o "$WORK/no/such/folder.html" "$L" "$R"
 expect_run 2 "^lorrimax: cannot write the report '$WORK': Is a directory" \
     --report=all -o "$WORK" "$L" "$R"
+# A name that is not UTF-8 is refused: read as U+FFFD it would name another
+# file, which would be compared or written over.
+cp "$WORK/a.txt" "$WORK/"$'bad\xff.txt'
+cp "$WORK/a.txt" "$WORK/"$'bad\xef\xbf\xbd.txt'
+while IFS='|' read -r left output; do
+    expect_run 2 "not valid UTF-8; rename it or use a link" \
+        --report=all -o "$WORK/$output" "$WORK/$left" "$WORK/b.txt"
+done <<CASES
+$(printf 'bad\xff.txt|new.html')
+$(printf 'a.txt|new\xff.html')
+CASES
+ls "$WORK"/new* >/dev/null 2>&1 && fail "a refused run writes no report"
 mkdir -p "$WORK/empty-path"
 PATH=$WORK/empty-path "$LMX" --report=all -o "$OUT" "$L" "$R" 2>"$WORK/stderr"
 [ $? -eq 2 ] || fail "no diff program: status 2"
