@@ -22,6 +22,8 @@ bool QuickContentCompareSized(const std::string &leftPath, const std::string &ri
 // The external diff's quiet answer, with the blank, empty-line and case
 // options of text comparisons.  A failed run counts as equal (diff's runner
 // reports it); an output whose size cannot be read counts as a difference.
+// Paths are the system's bytes; diff reaches one that is not valid UTF-8
+// through a temporary link.
 bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
                         const DiffOptions &options);
 

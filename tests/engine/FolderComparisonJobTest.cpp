@@ -278,6 +278,12 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
         {"subfolder with an extra file", extraFile, nullptr, "! s|s 10,10"},
         {"white space, full test", blanks, fullOnly, "! f|f 10,10"},
         {"white space ignored by the full test", blanks, fullOnly, "= f|f", ComparisonSettings{2}},
+        {"full test of a name that is not valid UTF-8",
+         [](const FolderTree &t) {
+             t.File("l/f\xe9", "a\n", T);
+             t.File("r/f\xe9", "b\n", T);
+         },
+         fullOnly, "! f\xef\xbf\xbd|f\xef\xbf\xbd 10,10"},
         {"subfolder with an extra file, missing entries ignored", extraFile,
          [](FolderSettings &s) { s.compareMissing = false; }, "= s|s"},
     };
