@@ -85,9 +85,15 @@ QMap<QString, QString> &IniRegistry::Values()
 {
     if (!loaded_) {
         loaded_ = true;
-        if (QFileInfo(profilePath_).isFile()) {
+        const QFileInfo info(profilePath_);
+        if (info.isFile()) {
             // Read only: this QSettings has no changes, so it writes nothing.
             const QSettings file(profilePath_, QSettings::IniFormat);
+            if (!info.isReadable() || file.status() == QSettings::AccessError) {
+                unreadable_ = true;
+                LMX_WARNING("cannot read the settings file '%s'",
+                            profilePath_.toUtf8().constData());
+            }
             for (const QString &key : file.allKeys()) {
                 QString text;
                 if (ValueText(file.value(key), text))
@@ -164,6 +170,8 @@ bool IniRegistry::Flush()
                     why);
         return false;
     };
+    if (unreadable_)
+        return fail("it could not be read, and saving over it would lose its settings");
     if (!QDir().mkpath(folder))
         return fail("no folder");
     // Unique empty files beside the profile: QSettings fills the first; the

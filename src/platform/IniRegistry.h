@@ -52,7 +52,8 @@ public:
     // profile with it as a whole (a profile that is a symbolic link stays
     // one: the file it points to is replaced).  A failed or short write
     // (full disc, read-only folder) leaves the previous file whole and
-    // answers false.
+    // answers false; so does a profile that exists but could not be read
+    // (its settings are not lost to a save of defaults).
     bool Flush() override;
 
     bool QueryValue(rare::RegistryRoot root, const rare::String &path, const rare::String &name,
@@ -69,6 +70,7 @@ private:
     QString profilePath_;
     QMap<QString, QString> values_;
     bool loaded_ = false;
+    bool unreadable_ = false; // the file exists but could not be read
 };
 
 // Makes `registry` the process-wide profile and registry reader, and the

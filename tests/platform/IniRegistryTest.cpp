@@ -279,6 +279,27 @@ TEST_F(IniRegistryTest, ReadOnlyFolderKeepsThePreviousFile)
     EXPECT_EQ(ReadFile(ProfilePath()), before);
 }
 
+// A profile that cannot be read loads as defaults, and the save does not
+// put those defaults in place of the settings it could not read.
+TEST_F(IniRegistryTest, UnreadableProfileIsNotSavedOver)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files without read permission";
+    WriteFile(ProfilePath(), "[Settings]\nFindText=kept\n");
+    ASSERT_TRUE(QFile::setPermissions(ProfilePath(), QFile::WriteOwner));
+    bool saved = true;
+    {
+        IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
+        AppSettings s;
+        s.Load(registry);
+        EXPECT_EQ(s.FindText(), String());
+        saved = s.Save(registry);
+    }
+    QFile::setPermissions(ProfilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(saved) << "a save that would lose the unread settings is refused";
+    EXPECT_TRUE(ReadFile(ProfilePath()).contains("FindText=kept"));
+}
+
 TEST_F(IniRegistryTest, KeysOfTheRootsAndTheInstallationFolder)
 {
     WriteFile(dir.filePath(QStringLiteral("machine/Brenholt/Lorrimax.conf")),
