@@ -222,6 +222,13 @@ bool FolderCopyAction::ExecuteEntry(ResultItem &, const RowState &state)
         const std::string target = JoinPath(destFolder, sourceName);
         const bool existed = EntryExists(target);
         existed_[std::size_t(&state - entries.data())] = existed;
+        // A row of one side promises an empty place.  Should an entry have
+        // come there since the comparison, replacing it with no backup could
+        // not be undone: its undo would delete the copy, and the entry with it.
+        if (undoOn && existed) {
+            LMX_WARNING("'%s' appeared since the comparison; not replaced", target.c_str());
+            return false;
+        }
         if (operations.CopyInto(sourceFolder, destFolder, sourceName, StrProgressCopying))
             return true;
         if (!existed)

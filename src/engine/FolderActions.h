@@ -95,7 +95,8 @@ private:
 
 // Copies each row's entry from the other outer side into `side`, replacing
 // what is there.  Offered for Different rows and for rows that exist on the
-// source side alone; only a Different row has anything to back up.
+// source side alone; only a Different row has anything to back up, so with
+// undo on a one-sided row whose empty place has since been taken is refused.
 class FolderCopyAction : public FolderAction
 {
 public:

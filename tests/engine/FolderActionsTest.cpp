@@ -223,6 +223,20 @@ TEST_F(FolderActions, FailedBlockCopyWithoutUndoKeepsWhatItReplaced)
     EXPECT_EQ(Listing("r"), "a b ");
 }
 
+TEST_F(FolderActions, OneSidedCopyWithUndoKeepsAnEntryThatAppearedSince)
+{
+    tree.File("l/a", "left", T);
+    Compare();
+    tree.File("r/a", "made since", T);
+    UndoStack stack;
+    EXPECT_FALSE(stack.Push(Make<FolderCopyAction>(RightSide, 0)));
+    EXPECT_EQ(tree.Read("r/a"), "made since");
+    Check(0, {RowKind::LeftOnly, 0, 0, 0}, "refused");
+    // Without undo the copy replaces it, as asked.
+    EXPECT_TRUE(Make<FolderCopyAction>(RightSide, 0, false, false)->Execute());
+    EXPECT_EQ(tree.Read("r/a"), "left");
+}
+
 TEST_F(FolderActions, CancelledCopyOfAOneSidedFolderLeavesNothing)
 {
     tree.File("l/d/a", "x", T);
