@@ -6,8 +6,24 @@
 #include "src/FolderReportCommand.h"
 #include "src/ReportCommand.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// The exit code of a mode that printed to standard output: a text that did
+// not arrive (a full disc, a closed pipe) is trouble, as for diff.
+int PrintedToStdout()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "lorrimax: cannot write to standard output: %s\n", std::strerror(errno));
+    return lmx::ExitTrouble;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,10 +38,10 @@ int main(int argc, char **argv)
     switch (line.mode) {
     case lmx::RunMode::Help:
         std::fputs(lmx::UsageText().c_str(), stdout);
-        return 0;
+        return PrintedToStdout();
     case lmx::RunMode::Version:
         std::printf("lorrimax %s\n", LMX_VERSION);
-        return 0;
+        return PrintedToStdout();
     case lmx::RunMode::Report:
         return lmx::RunReportCommand(line);
     case lmx::RunMode::FolderReport:

@@ -7,6 +7,15 @@ grep -q -- "--report=all|differences|context" "$WORK/stdout" || fail "--help lis
 expect_run 0 "" --version
 grep -Eq '^lorrimax [0-9]+\.[0-9]+' "$WORK/stdout" || fail "--version prints the version"
 expect_run 0 "" -h
+# A text that cannot be written is trouble, not success.
+if [ -w /dev/full ]; then
+    for mode in --help --version; do
+        "$LMX" $mode >/dev/full 2>"$WORK/stderr"
+        [ $? -eq 2 ] || fail "$mode to a full disc: status 2"
+        grep -q "^lorrimax: cannot write to standard output" "$WORK/stderr" ||
+            fail "$mode to a full disc: message"
+    done
+fi
 
 # Usage errors: a one-line reason, then the usage, all on stderr, status 2.
 while IFS='|' read -r pattern args; do
