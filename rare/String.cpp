@@ -420,12 +420,28 @@ std::uint32_t ByteSwap32(std::uint32_t v)
     return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
 }
 
+namespace {
+
+// The code units of the character at `s`: 2 for a surrogate pair, else 1.
+int CharUnits(const char16_t *s)
+{
+    return s[0] >= 0xD800 && s[0] <= 0xDBFF && s[1] >= 0xDC00 && s[1] <= 0xDFFF ? 2 : 1;
+}
+
+} // namespace
+
 bool WildcardMatch(const String &pattern, const String &name, bool caseSensitive)
 {
+    // "?" and each step of "*" take whole characters, so a character
+    // outside the BMP counts as one.
     const char16_t *p = pattern.Wide();
     const char16_t *n = name.Wide();
     while (*n && *p != u'*') {
-        if (*p != u'?' && !SameChar(*p, *n, caseSensitive))
+        if (*p == u'?') {
+            ++p, n += CharUnits(n);
+            continue;
+        }
+        if (!SameChar(*p, *n, caseSensitive))
             return false;
         ++p, ++n;
     }
@@ -435,14 +451,17 @@ bool WildcardMatch(const String &pattern, const String &name, bool caseSensitive
             if (!*++p)
                 return true;
             resume = p;
-            retry = n + 1;
-        } else if ((*p && SameChar(*p, *n, caseSensitive)) || *p == u'?') {
+            retry = n + CharUnits(n);
+        } else if (*p == u'?') {
+            ++p, n += CharUnits(n);
+        } else if (*p && SameChar(*p, *n, caseSensitive)) {
             ++p, ++n;
         } else {
             if (!resume)
                 return false;
             p = resume;
-            n = retry++;
+            n = retry;
+            retry += CharUnits(retry);
         }
     }
     while (*p == u'*')

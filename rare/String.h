@@ -106,6 +106,8 @@ int HexDigitValue(char16_t c);
 char16_t ToUpperChar(char16_t c);
 bool SameChar(char16_t a, char16_t b, bool caseSensitive);
 std::uint32_t ByteSwap32(std::uint32_t v);
+// Whole-name match: "*" takes any run of characters, "?" exactly one (a
+// surrogate pair is one character), anything else itself.
 bool WildcardMatch(const String &pattern, const String &name, bool caseSensitive);
 bool Unescape(const String &source, String &out);
 

@@ -130,6 +130,12 @@ TEST(NameFilter, MatchesWholeNames)
         {u"obj", u"objects", true, false},
         {u"*.c;*.h", u"x.h", true, true},
         {u"", u"x", true, false},
+        // A character outside the BMP (two code units) is one character.
+        {u"?.txt", u"\U0001F600.txt", true, true},
+        {u"??.txt", u"\U0001F600.txt", true, false},
+        {u"*.?", u"x.\U0001F600", true, true},
+        {u"*?a", u"\U0001F600a", true, true},
+        {u"*??a", u"\U0001F600a", true, false},
     };
     for (const Case &c : table) {
         EXPECT_EQ(MatchesAny(ParsePatternList(String(c.patterns)), String(c.name), c.ignoreCase),
