@@ -1,5 +1,6 @@
 #include "src/engine/FileOperations.h"
 
+#include "rare/FileSystem.h"
 #include "rare/Report.h"
 #include "rare/UniqueFd.h"
 #include "src/engine/FolderEntry.h"
@@ -272,27 +273,9 @@ bool CopyTree(const std::string &source, const std::string &target, OperationPro
 
 bool RemoveTree(const std::string &path)
 {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0)
-        return false;
-    if (!S_ISDIR(status.st_mode)) {
-        if (unlink(path.c_str()) == 0)
-            return true;
-        LMX_WARNING("cannot delete '%s': %s", path.c_str(), Why());
-        return false;
-    }
-    // Entries of a folder its owner may not change cannot be removed.
-    if ((status.st_mode & S_IRWXU) != S_IRWXU)
-        chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
-    std::vector<std::string> names;
-    bool removed = ListNames(path, names);
-    for (const std::string &name : names)
-        removed = RemoveTree(JoinPath(path, name)) && removed;
-    if (rmdir(path.c_str()) != 0) {
-        LMX_WARNING("cannot delete '%s': %s", path.c_str(), Why());
-        return false;
-    }
-    return removed;
+    // The foundation's removal works on folder descriptors, so a folder
+    // swapped for a link while the tree goes is never followed.
+    return rare::RemoveSystemPath(path);
 }
 
 bool EntryExists(const std::string &path)

@@ -327,6 +327,29 @@ TEST_F(FileSystemTest, RemovePathRemovesALinkAsALink)
     EXPECT_FALSE(rare::RemovePath(String()));
 }
 
+TEST_F(FileSystemTest, RemoveSystemPathTakesRawBytesAndNeverFollowsLinks)
+{
+    // A Latin-1 name is no UTF-8: only the byte form of the path reaches it.
+    MakeFolder("outside");
+    WriteText(At("outside/precious"), "keep");
+    MakeFolder("caf\xE9");
+    MakeFolder("caf\xE9/sub");
+    WriteText(At("caf\xE9/sub/file"), "x");
+    MakeLink(At("outside"), "caf\xE9/link");
+    ASSERT_EQ(::chmod(At("caf\xE9/sub").c_str(), 0500), 0);
+    WriteText(At("plain\xE9"), "x");
+
+    for (const char *name : {"caf\xE9/", "plain\xE9"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(rare::RemoveSystemPath(At(name)));
+        struct stat st;
+        EXPECT_NE(::lstat(At(name).c_str(), &st), 0);
+    }
+    EXPECT_EQ(ReadText(At("outside/precious")), "keep");
+    EXPECT_FALSE(rare::RemoveSystemPath(At("missing")));
+    EXPECT_FALSE(rare::RemoveSystemPath(""));
+}
+
 TEST_F(FileSystemTest, ResolveShortcutFollowsLinksOnly)
 {
     MakeFolder("real");
