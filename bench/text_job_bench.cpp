@@ -100,15 +100,14 @@ bench::CaseResult TimeComparison(const Shape &shape, int runs)
                 Fail("plain diff failed", shape.spec.name);
         },
         [&] {
-            done.reset(); // the previous comparison goes before the clock starts
             auto job =
                 std::make_unique<lmx::TextComparisonJob>(left, right, lmx::ComparisonSettings{});
             if (job->Run() != lmx::ResultCode::Done)
                 Fail("the comparison failed", shape.spec.name);
             rows = job->ItemCount();
             done = std::move(job);
-        });
-    done.reset();
+        },
+        [&] { done.reset(); }); // destroying the comparison is not part of it
     std::remove(plainOutput.c_str());
 
     char note[160];

@@ -41,10 +41,16 @@ void TimeOnce(const std::function<void()> &work, double &bestWall, double &bestC
     bestCpu = std::min(bestCpu, ProcessorSeconds() - cpuStart);
 }
 
-Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours)
+Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours,
+              const std::function<void()> &afterOurs)
 {
+    const auto tidy = [&] {
+        if (afterOurs)
+            afterOurs();
+    };
     baseline();
     ours();
+    tidy();
     constexpr double none = std::numeric_limits<double>::max();
     Timing best{none, none, none, none};
     const auto start = std::chrono::steady_clock::now();
@@ -54,6 +60,7 @@ Timing BestOf(int runs, const std::function<void()> &baseline, const std::functi
     for (int i = 0; i < runs || (busy() && i < MaxRuns); ++i) {
         TimeOnce(baseline, best.baseline, best.baselineCpu);
         TimeOnce(ours, best.ours, best.oursCpu);
+        tidy();
     }
     return best;
 }

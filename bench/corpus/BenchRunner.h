@@ -35,8 +35,10 @@ struct Timing
 // Runs `baseline` and `ours` alternately, `runs` times each and then on until
 // the case has taken the --seconds of the command line (after one untimed
 // warm-up of both), and keeps the best time of each, so that a busy machine
-// penalises neither side more than the other.
-Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours);
+// penalises neither side more than the other.  `afterOurs`, when given, runs
+// untimed after every run of `ours` (to free what it made).
+Timing BestOf(int runs, const std::function<void()> &baseline, const std::function<void()> &ours,
+              const std::function<void()> &afterOurs = {});
 
 struct CaseResult
 {

@@ -6,6 +6,7 @@
 #include "rare/UniqueFd.h"
 #include "src/engine/DiffParser.h"
 #include "src/engine/DiffRunner.h"
+#include "src/engine/TextRowBuilder.h"
 #include "src/engine/Utf8.h"
 
 #include <algorithm>
@@ -85,20 +86,60 @@ std::size_t CountLines(const char *begin, const char *end)
 
 } // namespace
 
-// Work that needs the files but not the blocks, done while diff runs: the
-// unmarked segments of every left line (most rows show them unchanged, and
-// their right line shares them when it is the same), and memory for the
-// rows, of which there are at least as many as either file has lines.
-void TextComparisonJob::PrepareRows()
+// The loader of Run, while diff runs: both files at once, then what needs
+// the files but not the blocks: the unmarked segments of every left line
+// (most rows show them unchanged, and their right line shares them when it
+// is the same) and memory for the rows, of which there are at least as many
+// as either file has lines.
+int TextComparisonJob::LoadAndPrepare()
+{
+    int rightCode = ResultCode::Done;
+    std::size_t rightLines = 0;
+    auto loadRight = [this, &rightCode, &rightLines] {
+        rightCode = LoadSide(RightSide);
+        if (rightCode == ResultCode::Done)
+            rightLines =
+                CountLines(buffer[RightSide].get(), buffer[RightSide].get() + size[RightSide]);
+        return 0;
+    };
+    rare::ThreadHandle right;
+    const bool apart =
+        rare::StartThread(right, std::function<int()>(loadRight)) && rare::ResumeThread(right);
+    const int leftCode = LoadSide(LeftSide);
+    if (!apart)
+        loadRight();
+    std::size_t leftLines = 0;
+    rare::ThreadHandle reserver;
+    bool reserving = false;
+    if (leftCode == ResultCode::Done) {
+        const char *begin = buffer[LeftSide].get();
+        leftLines = CountLines(begin, begin + size[LeftSide]);
+        reserving = rare::StartThread(reserver, std::function<int()>([leftLines] {
+                                          TextRow::ReserveRows(leftLines + 100);
+                                          return 0;
+                                      })) &&
+                    rare::ResumeThread(reserver);
+        PrepareLeftSegments(leftLines);
+    }
+    if (apart)
+        rare::WaitThread(right);
+    if (reserving)
+        rare::WaitThread(reserver);
+    if (leftCode != ResultCode::Done)
+        return leftCode;
+    if (rightCode != ResultCode::Done)
+        return rightCode;
+    loaded_ = true;
+    const std::size_t rows = std::max(leftLines, rightLines) + 100;
+    items.reserve(rows);
+    TextRow::ReserveRows(rows); // what the reserver left to do
+    return ResultCode::Done;
+}
+
+void TextComparisonJob::PrepareLeftSegments(std::size_t leftLines)
 {
     const char *cursor = buffer[LeftSide].get();
     const char *end = cursor + size[LeftSide];
-    const std::size_t leftLines = CountLines(cursor, end);
-    const std::size_t rightLines =
-        CountLines(buffer[RightSide].get(), buffer[RightSide].get() + size[RightSide]);
-    const std::size_t rows = std::max(leftLines, rightLines) + 100;
-    items.reserve(rows);
-    TextRow::ReserveRows(rows);
     std::uint8_t codes[Segment::MaxCount];
     while (cursor < end) {
         const LineStep step = NextLine(cursor, end);
@@ -131,9 +172,7 @@ int TextComparisonJob::Run()
     rare::ThreadHandle loader;
     const bool parallel = rare::StartThread(loader,
                                             [this, &loadCode] {
-                                                loadCode = LoadFiles();
-                                                if (loadCode == ResultCode::Done)
-                                                    PrepareRows();
+                                                loadCode = LoadAndPrepare();
                                                 return 0;
                                             }) &&
                           rare::ResumeThread(loader);
@@ -160,13 +199,21 @@ int TextComparisonJob::LoadFiles()
     if (loaded_)
         return ResultCode::Done;
     for (const int side : BuiltSides) {
-        if (!LoadFile(paths[side], buffer[side], size[side])) {
-            LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
-            return ResultCode::FileMissing(side);
-        }
-        readOnly[side] = rare::IsReadOnly(paths[side]);
+        const int code = LoadSide(side);
+        if (code != ResultCode::Done)
+            return code;
     }
     loaded_ = true;
+    return ResultCode::Done;
+}
+
+int TextComparisonJob::LoadSide(int side)
+{
+    if (!LoadFile(paths[side], buffer[side], size[side])) {
+        LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
+        return ResultCode::FileMissing(side);
+    }
+    readOnly[side] = rare::IsReadOnly(paths[side]);
     return ResultCode::Done;
 }
 
@@ -269,163 +316,6 @@ void TextComparisonJob::InlineDifferences(std::string_view a, std::string_view b
     differ_.Compare(a, b, marksA, marksB);
 }
 
-// Walks the blocks with one cursor per file and makes the rows.
-class TextComparisonJob::RowBuilder
-{
-public:
-    explicit RowBuilder(TextComparisonJob &job)
-        : job_(job)
-    {
-        for (const int side : BuiltSides) {
-            cursor_[side] = job.buffer[side].get();
-            end_[side] = cursor_[side] + job.size[side];
-        }
-    }
-
-    // The rows of one block; answers how many rows the empty-lines
-    // resynchronisation added.
-    int AddBlock(RowKind kind, int rowCount)
-    {
-        int added = 0;
-        for (int n = 0; n < rowCount; ++n) {
-            auto row = std::make_unique<TextRow>(kind);
-            if (kind != RowKind::LeftOnly)
-                TakeLine(*row, RightSide);
-            if (kind != RowKind::RightOnly)
-                TakeLine(*row, LeftSide);
-            if (kind == RowKind::Same && Resynchronise(*row)) {
-                ++rowCount;
-                ++added;
-            }
-            Finish(std::move(row));
-        }
-        return added;
-    }
-
-    // Same rows for what is left of the left file after the last block.
-    void AddTrailingRows()
-    {
-        while (cursor_[LeftSide] < end_[LeftSide]) {
-            auto row = std::make_unique<TextRow>(RowKind::Same);
-            TakeLine(*row, LeftSide);
-            TakeLine(*row, RightSide);
-            Resynchronise(*row);
-            Finish(std::move(row));
-        }
-    }
-
-private:
-    // The next line of a side into the row; a side whose file is used up
-    // gives no line.
-    void TakeLine(TextRow &row, int side)
-    {
-        if (cursor_[side] >= end_[side]) {
-            shown_[side] = 0;
-            return;
-        }
-        const LineStep step = NextLine(cursor_[side], end_[side]);
-        row.text[side] = cursor_[side];
-        row.length[side] = step.length;
-        shown_[side] = step.displayLength;
-        cursor_[side] = step.next;
-    }
-
-    bool IsEmptyLine(const TextRow &row, int side) const
-    {
-        if (shown_[side] == 0)
-            return true;
-        if (job_.Settings().ignoreBlanks == 0)
-            return false;
-        const auto *bytes = reinterpret_cast<const unsigned char *>(row.text[side]);
-        return std::all_of(bytes, bytes + shown_[side], [](unsigned char c) { return c <= 32; });
-    }
-
-    // The empty-lines resynchronisation of a Same row: when exactly one of
-    // its lines is empty, the other line is given back for the next row.  A
-    // line is never given back when the other file is used up (it would be
-    // given back for ever).  Answers true when the left line was given back.
-    bool Resynchronise(TextRow &row)
-    {
-        if (!job_.Settings().ignoreEmptyLines || !row.text[LeftSide] || !row.text[RightSide])
-            return false;
-        const bool leftEmpty = IsEmptyLine(row, LeftSide);
-        if (leftEmpty == IsEmptyLine(row, RightSide))
-            return false;
-        const int giveBack = leftEmpty ? RightSide : LeftSide;
-        const int other = leftEmpty ? LeftSide : RightSide;
-        if (cursor_[other] >= end_[other])
-            return false;
-        cursor_[giveBack] = row.text[giveBack];
-        row.text[giveBack] = nullptr;
-        row.length[giveBack] = 0;
-        return giveBack == LeftSide;
-    }
-
-    // The inline marks of a Different row, the segments, and the append.
-    // The inline marks of a Different row, the segments, the line numbers
-    // (as NumberLines gives them) and the append.
-    void Finish(std::unique_ptr<TextRow> owned)
-    {
-        TextRow &row = *owned;
-        const std::uint8_t *marks[SideCount] = {};
-        if (row.kind == RowKind::Different && row.text[LeftSide] && row.text[RightSide]) {
-            job_.InlineDifferences(Compared(row, LeftSide), Compared(row, RightSide),
-                                   marks_[LeftSide], marks_[RightSide]);
-            for (const int side : BuiltSides)
-                marks[side] = marks_[side].data();
-        }
-        for (const int side : BuiltSides) {
-            if (row.text[side])
-                row.segments[side] = Segments(row, side, marks[side]);
-            row.lineNo[side] = row.text[side] ? lineCount_[side]++ : -1;
-        }
-        job_.items.push_back(std::move(owned));
-    }
-
-    // The segments of one side.  The two lines of a row without marks that
-    // are byte for byte the same share one block.
-    SegmentArray Segments(const TextRow &row, int side, const std::uint8_t *marks)
-    {
-        const char *text = row.text[side];
-        const int length = row.length[side];
-        const bool lineEnd = HasLineEnd(row, side);
-        if (side == RightSide && !marks && row.text[LeftSide] && row.length[LeftSide] == length &&
-            HasLineEnd(row, LeftSide) == lineEnd &&
-            std::memcmp(row.text[LeftSide], text, length) == 0)
-            return row.segments[LeftSide];
-        if (side == LeftSide &&
-            static_cast<std::size_t>(lineCount_[LeftSide]) < job_.preparedLines_) {
-            // Read in any case: the reader keeps step with the left lines.
-            SegmentArray prepared = prepared_.Next();
-            if (!marks)
-                return prepared;
-        }
-        std::uint8_t codes[Segment::MaxCount];
-        return job_.segmentPool_.Add(codes, BuildSegmentCodes(text, length, lineEnd, marks, codes));
-    }
-
-    bool HasLineEnd(const TextRow &row, int side) const
-    {
-        const char *after = row.text[side] + row.length[side];
-        return after < end_[side] && IsLineEndByte(*after);
-    }
-
-    // The bytes an inline comparison takes: the shown text and the first
-    // line-end byte, so that CR LF against LF shows as a changed line end.
-    std::string_view Compared(const TextRow &row, int side) const
-    {
-        return {row.text[side], row.length[side] + (HasLineEnd(row, side) ? 1u : 0u)};
-    }
-
-    TextComparisonJob &job_;
-    std::array<const char *, SideCount> cursor_{};
-    std::array<const char *, SideCount> end_{};
-    std::array<int, SideCount> shown_{};
-    std::array<std::int32_t, SideCount> lineCount_{};
-    SegmentPool::Reader prepared_{job_.segmentPool_}; // PrepareRows's left segments
-    std::array<std::vector<std::uint8_t>, SideCount> marks_;
-};
-
 int TextComparisonJob::BuildModel(std::vector<Block> blocks)
 {
     const int code = LoadFiles();
@@ -440,14 +330,124 @@ int TextComparisonJob::BuildModel(std::vector<Block> blocks)
     if (size[LeftSide] > 0 && size[RightSide] > 0 && Settings().ignoreBlanks == 0)
         AdjustFinalLineFeed(blocks, endsWithLf);
 
-    RowBuilder builder(*this);
-    // A block's rows are counted from its extent; the rows that the
-    // resynchronisation adds inside it shift every later block with them.
-    for (const Block &block : blocks)
-        builder.AddBlock(block.kind, block.lastRow - block.firstRow + 1);
-    builder.AddTrailingRows();
+    if (!Settings().ignoreEmptyLines)
+        AddTrailingBlocks(blocks);
+    std::vector<LanePlan> plans = PlanLanes(blocks, Settings().ignoreEmptyLines, rowsPerBuilder_);
+    if (plans.size() > 1 && !BuildInLanes(blocks, plans))
+        plans = PlanLanes(blocks, true); // the files do not hold the lines the blocks say
+    if (plans.size() == 1)
+        BuildInLanes(blocks, plans);
     preparedLines_ = 0;
     return ResultCode::Done;
+}
+
+// Without the resynchronisation the rows after the last block are those of
+// a Same block of the left lines that remain (each with the next right line,
+// or none once the right file is used up), so they are added as blocks
+// here, and long Same blocks are cut into pieces, for the builders to share.
+void TextComparisonJob::AddTrailingBlocks(std::vector<Block> &blocks) const
+{
+    std::size_t leftLinesUsed = 0;
+    for (const Block &block : blocks) {
+        if (block.kind != RowKind::RightOnly)
+            leftLinesUsed += block.lastRow - block.firstRow + 1;
+    }
+    const std::size_t leftLines =
+        preparedLines_ > 0
+            ? preparedLines_
+            : CountLines(buffer[LeftSide].get(), buffer[LeftSide].get() + size[LeftSide]);
+    const std::int32_t next = blocks.empty() ? 0 : blocks.back().lastRow + 1;
+    if (leftLines > leftLinesUsed)
+        blocks.push_back(
+            {RowKind::Same, next, next + static_cast<std::int32_t>(leftLines - leftLinesUsed) - 1});
+
+    const std::int32_t piece =
+        static_cast<std::int32_t>(std::max<std::size_t>(rowsPerBuilder_ / 4, 1));
+    std::vector<Block> cut;
+    cut.reserve(blocks.size());
+    for (const Block &block : blocks) {
+        Block rest = block;
+        while (rest.kind == RowKind::Same && rest.lastRow - rest.firstRow + 1 > piece) {
+            cut.push_back({RowKind::Same, rest.firstRow, rest.firstRow + piece - 1});
+            rest.firstRow += piece;
+        }
+        cut.push_back(rest);
+    }
+    blocks = std::move(cut);
+}
+
+// Runs one row builder per plan, the first on this thread; the rows of the
+// blocks go into their places in `items`, the rows after the last block are
+// appended.  False (and no rows) when a stretch does not find its lines.
+bool TextComparisonJob::BuildInLanes(const std::vector<Block> &blocks,
+                                     const std::vector<LanePlan> &plans)
+{
+    const bool parallel = plans.size() > 1;
+    if (parallel)
+        items.resize(plans.back().firstRow + plans.back().rows);
+    std::vector<std::unique_ptr<ResultItem>> trailing;
+    std::vector<InlineDiffer> differs(plans.size() - 1);
+    std::vector<char> failed(plans.size(), 0);
+    lanePools_.clear();
+    for (std::size_t p = 0; p < plans.size(); ++p)
+        lanePools_.push_back(std::make_unique<SegmentPool>());
+
+    auto runLane = [&](std::size_t p) {
+        const LanePlan &plan = plans[p];
+        RowLane lane;
+        lane.settings = &Settings();
+        for (const int side : BuiltSides) {
+            const char *begin = buffer[side].get();
+            lane.end[side] = begin + size[side];
+            lane.cursor[side] = SkipLines(begin, lane.end[side], plan.lines[side]);
+            lane.lineNo[side] = static_cast<std::int32_t>(plan.lines[side]);
+            if (!lane.cursor[side]) {
+                failed[p] = 1;
+                return;
+            }
+        }
+        lane.prepared = &segmentPool_;
+        lane.preparedLines = preparedLines_;
+        lane.pool = lanePools_[p].get();
+        lane.differ = p == 0 ? &differ_ : &differs[p - 1];
+        if (parallel) {
+            lane.slots = &items[plan.firstRow];
+            lane.slotCount = plan.rows;
+        }
+        const bool last = p + 1 == plans.size();
+        lane.rows = parallel ? &trailing : &items;
+        const RowSlotClaim claim(plan.rows);
+        TextRowBuilder builder(lane);
+        for (std::size_t b = plan.firstBlock; b < plan.endBlock; ++b)
+            builder.AddBlock(blocks[b].kind, blocks[b].lastRow - blocks[b].firstRow + 1);
+        if (last)
+            builder.AddTrailingRows();
+    };
+
+    std::vector<rare::ThreadHandle> helpers(plans.size());
+    std::vector<char> started(plans.size(), 0);
+    for (std::size_t p = 1; p < plans.size(); ++p) {
+        started[p] = rare::StartThread(helpers[p], std::function<int()>([&runLane, p] {
+                                           runLane(p);
+                                           return 0;
+                                       })) &&
+                     rare::ResumeThread(helpers[p]);
+    }
+    runLane(0);
+    for (std::size_t p = 1; p < plans.size(); ++p) {
+        if (started[p])
+            rare::WaitThread(helpers[p]);
+        else
+            runLane(p);
+    }
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
+        items.clear();
+        lanePools_.clear();
+        return false;
+    }
+    for (auto &row : trailing)
+        items.push_back(std::move(row));
+    return true;
 }
 
 void TextComparisonJob::NumberLines()

@@ -15,6 +15,7 @@
 namespace lmx {
 
 struct Block;
+struct LanePlan;
 
 // How FindNext and FindPrevious match (the FindMatchCase and FindWholeWord
 // settings, read by the caller on the user-interface thread).
@@ -54,9 +55,13 @@ public:
     // cannot be loaded.
     int BuildModel(std::vector<Block> blocks);
 
-    // Loads both files and their read-only flags; 0, 103 or 105.  Run calls
-    // it while diff runs; a second call does nothing.
+    // Loads both files and their read-only flags; 0, 103 or 105.  (Run
+    // loads them while diff runs.)  A second call does nothing.
     int LoadFiles();
+
+    // Rows per builder when BuildModel builds a large model in stretches at
+    // once (tests make it small to cover the stretches).
+    void SetRowsPerBuilder(std::size_t rows) { rowsPerBuilder_ = rows; }
 
     // Numbers the lines of sides 0 and 2 in row order.  A side that a row
     // leaves without a line gets -1 and does not advance its counter; a side
@@ -101,7 +106,8 @@ public:
     std::array<std::int32_t, SideCount> size{};
 
 private:
-    class RowBuilder;
+    void AddTrailingBlocks(std::vector<Block> &blocks) const;
+    bool BuildInLanes(const std::vector<Block> &blocks, const std::vector<LanePlan> &plans);
 
     int FindFrom(int side, int start, int direction, std::string_view text,
                  const FindOptions &options) const;
@@ -109,12 +115,18 @@ private:
     // The end of the buffer that holds `text` (EmptyLineText included), or
     // null when no buffer does.
     const char *BufferEndOf(const char *text) const;
-    void PrepareRows();
+    int LoadSide(int side);
+    int LoadAndPrepare();
+    void PrepareLeftSegments(std::size_t leftLines);
 
     InlineDiffer differ_;     // one table for every pair of this job
-    SegmentPool segmentPool_; // the segment blocks of the rows built here
-    // Left lines whose unmarked segments PrepareRows put first in the pool.
+    SegmentPool segmentPool_; // prepared left segments, and BuildSegments's
+    // The segment blocks of the rows BuildModel made, one pool per builder.
+    std::vector<std::unique_ptr<SegmentPool>> lanePools_;
+    // Left lines whose unmarked segments PrepareLeftSegments put first in
+    // the pool.
     std::size_t preparedLines_ = 0;
+    std::size_t rowsPerBuilder_ = 50000;
     bool loaded_ = false;
 };
 

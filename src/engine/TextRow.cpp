@@ -138,6 +138,44 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++live_;
+        return Take();
+    }
+
+    // `count` slots at once, chained through their first word; they count
+    // as live until they are given back or used.
+    void *Claim(std::size_t count)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        live_ += count;
+        Slot *chain = nullptr;
+        for (; count > 0; --count) {
+            auto *slot = static_cast<Slot *>(Take());
+            slot->next = chain;
+            chain = slot;
+        }
+        return chain;
+    }
+
+    // Gives back a chain of claimed slots that were not used.
+    void Unclaim(void *chain)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto *slot = static_cast<Slot *>(chain); slot;) {
+            Slot *next = slot->next;
+            slot->next = free_;
+            free_ = slot;
+            ++freeCount_;
+            --live_;
+            slot = next;
+        }
+        if (live_ == 0)
+            FreeAll();
+    }
+
+private:
+    // A free slot; called with the mutex held.
+    void *Take()
+    {
         if (free_) {
             Slot *slot = free_;
             free_ = slot->next;
@@ -161,6 +199,7 @@ public:
         return slot;
     }
 
+public:
     void Release(void *row)
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -259,11 +298,35 @@ constexpr bool UseSlab = true;
 
 } // namespace
 
+// Slots that this thread claimed for the rows it is about to make.
+thread_local void *claimed = nullptr;
+
 void *TextRow::operator new(std::size_t size)
 {
     if (!UseSlab || size != sizeof(TextRow))
         return ::operator new(size);
+    if (claimed) {
+        void *slot = claimed;
+        std::memcpy(&claimed, slot, sizeof claimed);
+        return slot;
+    }
     return Slab().Allocate();
+}
+
+void TextRow::ClaimSlots(std::size_t count)
+{
+    if (!UseSlab || count == 0)
+        return;
+    ReturnSlots();
+    claimed = Slab().Claim(count);
+}
+
+void TextRow::ReturnSlots()
+{
+    if (UseSlab && claimed) {
+        Slab().Unclaim(claimed);
+        claimed = nullptr;
+    }
 }
 
 void TextRow::ReserveRows(std::size_t count)

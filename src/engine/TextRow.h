@@ -141,6 +141,11 @@ public:
     // thread with time to spare), and gives it back when no row lives.
     static void ReserveRows(std::size_t count);
     static void TrimRows();
+    // Takes `count` slots for the rows that the calling thread is about to
+    // make, so that making them takes no lock (builders run side by side);
+    // ReturnSlots gives back those it did not use.  RowSlotClaim does both.
+    static void ClaimSlots(std::size_t count);
+    static void ReturnSlots();
 
     // Exchanges side 0 and side 2 of every field, the base fields included
     // (for rows held outside a job).
@@ -155,6 +160,15 @@ public:
     // Start of the line; null when the row has no line on that side.
     std::array<const char *, SideCount> text{};
     std::array<SegmentArray, SideCount> segments;
+};
+
+class RowSlotClaim
+{
+public:
+    explicit RowSlotClaim(std::size_t count) { TextRow::ClaimSlots(count); }
+    RowSlotClaim(const RowSlotClaim &) = delete;
+    RowSlotClaim &operator=(const RowSlotClaim &) = delete;
+    ~RowSlotClaim() { TextRow::ReturnSlots(); }
 };
 
 // The shared text of an inserted empty line: the one pointer that is not

@@ -104,7 +104,6 @@ TEST(HtmlText, TextsAreEscapedAndColoursAreRgb)
     lmx::AppendHtmlEscaped(out, "/tmp/<script>&\"x\".c");
     EXPECT_EQ(out, "/tmp/&lt;script&gt;&amp;&quot;x&quot;.c");
 
-
     out.clear();
     lmx::AppendHtmlColour(out, 0xF0CAA6); // stored as 0x00BBGGRR
     lmx::AppendHtmlColour(out, 0x000001);

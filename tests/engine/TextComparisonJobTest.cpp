@@ -303,8 +303,10 @@ TEST_F(TextJobTest, TemporaryOutputIsRemoved)
     EXPECT_EQ(rmdir(temporary.Path().c_str()), 0) << "a temporary file was left behind";
 }
 
-// Run prepares the left segments and the row memory while diff runs;
-// BuildModel alone builds everything after it.  Both give the same rows.
+// Run prepares the left segments and the row memory while diff runs and
+// builds the rows in one stretch (the files are small); BuildModel alone,
+// made to use several builders at once, builds everything after it.  Both
+// give the same rows.
 TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
 {
     std::mt19937 random(11);
@@ -317,7 +319,7 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
             text += "end"; // no final line feed
         return text;
     };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 80; ++round) {
         ComparisonSettings settings;
         settings.ignoreEmptyLines = round % 2;
         settings.ignoreBlanks = round / 2 % 3;
@@ -326,6 +328,7 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
         const auto prepared = Compare(left, right, settings);
         ASSERT_EQ(code_, 0);
         TextComparisonJob later(prepared->paths[0], prepared->paths[2], settings);
+        later.SetRowsPerBuilder(1 + round % 3); // several builders at once
         std::vector<Block> blocks;
         const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines, false};
         ASSERT_EQ(DiffFiles(later.paths[0], later.paths[2], options, blocks), 0);
