@@ -69,7 +69,9 @@ InlineDiffer::Position InlineDiffer::TableWalk(std::string_view a, std::string_v
 // count of zero bits, and the walk reads the very values of the table.
 // The walk counts bits all the time: on x86-64 it comes in a version for
 // processors with a population-count instruction, chosen when loading.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// (Not under ThreadSanitizer: the choosing runs while the program is
+// loaded, before the sanitizer's run-time is ready, and crashes.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
 InlineDiffer::Position
