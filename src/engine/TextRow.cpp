@@ -448,29 +448,36 @@ int GeneralCodes(const char *text, int length, bool hasLineEnd, const std::uint8
 {
     SegmentWriter out{codes};
     const bool utf8 = !IsAscii(text, length) && IsValidUtf8(text, length);
+    // A run of other bytes starts after a blank or a cut at MaxRun bytes,
+    // and the MaxRun bytes count from there; a change of mark splits the
+    // run into pieces without starting a new count.
     int runStart = 0;
-    bool runMarked = false;
+    int pieceStart = 0;
+    bool pieceMarked = false;
     int i = 0;
     while (i < length && !out.IsFull()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const int width = utf8 ? Utf8SequenceLength(c) : 1;
         const bool marked = marks && (width == 1 ? marks[i] != 0 : AnyMarked(marks, i, width));
         if (c == '\t' || c == ' ') {
-            out.EmitRun(i - runStart, runMarked);
+            out.EmitRun(i - pieceStart, pieceMarked);
             out.Emit(c == '\t' ? Segment::Tab : Segment::Space, marked);
-            runStart = i + 1;
+            runStart = pieceStart = i + 1;
         } else {
-            if (i > runStart && (marked != runMarked || i + width - runStart > Segment::MaxRun)) {
-                out.EmitRun(i - runStart, runMarked);
-                runStart = i;
+            if (i > runStart && i + width - runStart > Segment::MaxRun) {
+                out.EmitRun(i - pieceStart, pieceMarked);
+                runStart = pieceStart = i;
+            } else if (i > pieceStart && marked != pieceMarked) {
+                out.EmitRun(i - pieceStart, pieceMarked);
+                pieceStart = i;
             }
-            if (i == runStart)
-                runMarked = marked;
+            if (i == pieceStart)
+                pieceMarked = marked;
         }
         i += width;
     }
     if (!out.IsFull())
-        out.EmitRun(length - runStart, runMarked);
+        out.EmitRun(length - pieceStart, pieceMarked);
     if (hasLineEnd)
         out.Emit(Segment::LineEnd, marks && marks[length]);
     return out.count;
