@@ -67,6 +67,7 @@ public:
         if (!options.matchCase) {
             needleBytes_.Fill(text, false);
             needleChars_.Fill(text, true);
+            textIsUtf8_ = needleChars_.utf8 || IsAscii(text.data(), text.size());
         }
     }
 
@@ -78,8 +79,10 @@ public:
             return MatchesExactly(line);
         if (IsAscii(line.data(), line.size()))
             return MatchesAsciiFolded(line);
-        hay_.Fill(line, true);
-        // A UTF-8 line is searched by characters, any other by bytes.
+        // A UTF-8 line is searched by characters, any other by bytes, and
+        // every line by bytes when the text itself is not UTF-8 (its bytes
+        // are no characters and would otherwise match code points).
+        hay_.Fill(line, textIsUtf8_);
         const auto &h = hay_.units;
         const auto &n = hay_.utf8 ? needleChars_.units : needleBytes_.units;
         if (n.size() > h.size())
@@ -134,6 +137,7 @@ private:
     Units needleBytes_; // ASCII letters folded
     Units needleChars_; // every letter folded when the text is UTF-8
     Units hay_;
+    bool textIsUtf8_ = true;
 };
 
 } // namespace

@@ -277,6 +277,7 @@ TEST_F(TextJobTest, FindWrapsAndFolds)
         {"the start row comes last", 0, true, "café", {}, 0},
         {"matching case", 3, true, "CAF", {true, false}, 1},
         {"folding non-ASCII letters in UTF-8", 3, true, "CAFÉ", {}, 0},
+        {"a text that is not UTF-8 matches bytes, not characters", 3, true, "\xC9", {}, -1},
         {"whole word: multi-byte bytes are word bytes", 3, true, "caf", {false, true}, 1},
         {"whole word: underscore is a word byte", 0, true, "foo", {false, true}, -1},
         {"whole word before the line end", 0, true, "last", {false, true}, 3},
