@@ -14,14 +14,12 @@ namespace lmx {
 
 int RunFolderReportCommand(const CommandLine &line)
 {
-    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"));
-    AppSettings settings;
-    Colours colours;
-    if (!PrepareHeadlessRun(line, registry, settings, colours))
+    HeadlessRun run;
+    if (!PrepareHeadlessRun(line, run))
         return ExitTrouble;
-
-    const rare::String left = rare::FullPath(rare::String(line.paths[0]));
-    const rare::String right = rare::FullPath(rare::String(line.paths[1]));
+    const rare::String &left = run.left;
+    const rare::String &right = run.right;
+    const AppSettings &settings = run.settings;
     // Headless and alone: the comparison runs on this thread, and one
     // comparator serves every level, so each subtree is judged once.
     FolderComparisonJob job(left, right, ComparisonSettingsFrom(settings),
@@ -44,7 +42,7 @@ int RunFolderReportCommand(const CommandLine &line)
     }
 
     FolderReportOptions options;
-    options.colours = colours;
+    options.colours = run.colours;
     options.recursive = line.recursive;
     const rare::String output(line.output);
     std::string error;

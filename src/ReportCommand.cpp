@@ -129,8 +129,7 @@ void LoadSettings(AppSettings &settings, Colours &colours)
     settings.Load(store);
 }
 
-bool PrepareHeadlessRun(const CommandLine &line, IniRegistry &registry, AppSettings &settings,
-                        Colours &colours)
+bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run)
 {
     rare::SetWarningsShown(line.verbose);
     // Paths pass through rare::String, which reads a byte that is not UTF-8
@@ -145,27 +144,27 @@ bool PrepareHeadlessRun(const CommandLine &line, IniRegistry &registry, AppSetti
         }
     }
     // The store is read here and never written: the modes do not save.
-    InstallRegistry(registry);
+    InstallRegistry(run.registry);
     if (LoadResources() != 0) {
         Complain(std::string("cannot load the resource bundle '") + ResourceBundleName +
                  "' from the installation folder");
         return false;
     }
-    LoadSettings(settings, colours);
-    ApplyOverrides(line.overrides, settings);
+    LoadSettings(run.settings, run.colours);
+    ApplyOverrides(line.overrides, run.settings);
+    run.left = rare::FullPath(rare::String(line.paths[0]));
+    run.right = rare::FullPath(rare::String(line.paths[1]));
     return true;
 }
 
 int RunReportCommand(const CommandLine &line)
 {
-    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"));
-    AppSettings settings;
-    Colours colours;
-    if (!PrepareHeadlessRun(line, registry, settings, colours))
+    HeadlessRun run;
+    if (!PrepareHeadlessRun(line, run))
         return ExitTrouble;
-
-    const rare::String left = rare::FullPath(rare::String(line.paths[0]));
-    const rare::String right = rare::FullPath(rare::String(line.paths[1]));
+    const rare::String &left = run.left;
+    const rare::String &right = run.right;
+    const AppSettings &settings = run.settings;
     int code;
     std::unique_ptr<TextComparisonJob> job = Compare(left, right, settings, code);
     if (code != ResultCode::Done) {
@@ -174,7 +173,7 @@ int RunReportCommand(const CommandLine &line)
     }
 
     const rare::String output(line.output);
-    ReportOptions options = ReportOptionsFrom(settings, colours);
+    ReportOptions options = ReportOptionsFrom(settings, run.colours);
     options.differenceCount = job->CountDifferences();
     std::string error;
     if (!WriteReport(line.report, *job, left, right, output, options, &error)) {

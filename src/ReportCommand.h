@@ -3,6 +3,9 @@
 
 #include "rare/String.h"
 #include "src/CommandLine.h"
+#include "src/engine/AppSettings.h"
+#include "src/engine/Colours.h"
+#include "src/platform/IniRegistry.h"
 
 #include <string>
 
@@ -15,16 +18,22 @@ namespace lmx {
 int RunReportCommand(const CommandLine &line);
 
 // Shared by the headless modes.
-class AppSettings;
-class Colours;
-class IniRegistry;
+
+// What a headless mode runs with, made ready by PrepareHeadlessRun.
+struct HeadlessRun
+{
+    IniRegistry registry{QStringLiteral("Brenholt"), QStringLiteral("Lorrimax")};
+    AppSettings settings;
+    Colours colours;
+    rare::String left; // line.paths[0] and [1], made full
+    rare::String right;
+};
 // The set-up of every headless mode: warning reports as --verbose says, the
-// profile `registry` installed (read, never written), the resource bundle,
-// then the settings and colours with the run's overrides.  False, after one
-// line on standard error, when a path or the output is not valid UTF-8 or
-// the bundle cannot be loaded.
-bool PrepareHeadlessRun(const CommandLine &line, IniRegistry &registry, AppSettings &settings,
-                        Colours &colours);
+// profile `run.registry` installed (read, never written), the resource
+// bundle, then the settings and colours with the run's overrides, and the
+// full paths.  False, after one line on standard error, when a path or the
+// output is not valid UTF-8 or the bundle cannot be loaded.
+bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run);
 // The user's settings and colours, read from the store and never written.
 void LoadSettings(AppSettings &settings, Colours &colours);
 // The settings replaced for this run only.

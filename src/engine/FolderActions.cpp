@@ -100,6 +100,40 @@ std::string FolderAction::MoveAside(const std::string &folder, const std::string
     return aside;
 }
 
+bool FolderAction::ReplaceEntry(const std::string &fromFolder, const std::string &newName,
+                                const std::string &folder, const std::string &oldName,
+                                int progressId)
+{
+    const std::string aside = MoveAside(folder, oldName);
+    if (aside.empty())
+        return false;
+    if (operations.CopyInto(fromFolder, folder, newName, progressId)) {
+        RemoveTree(aside);
+        return true;
+    }
+    RemoveTree(JoinPath(folder, newName));
+    if (rename(aside.c_str(), JoinPath(folder, oldName).c_str()) != 0)
+        LMX_WARNING("cannot put '%s' back from '%s'", oldName.c_str(), aside.c_str());
+    return false;
+}
+
+void FolderAction::AfterExecute()
+{
+    backupValid = KeepsBackup();
+}
+
+void FolderAction::ExecuteFailed()
+{
+    if (KeepsBackup())
+        RemoveBackup();
+}
+
+void FolderAction::AfterUndo()
+{
+    if (KeepsBackup())
+        RemoveBackup();
+}
+
 // ---- FolderDeleteAction ----
 
 FolderDeleteAction::FolderDeleteAction(ComparisonHost &host, FolderComparisonJob &job, int side,
@@ -119,7 +153,7 @@ bool FolderDeleteAction::BeforeExecute()
 {
     if (!NamedOn(side))
         return false;
-    return !undoOn || MakeBackup();
+    return MakeBackupIfKept();
 }
 
 bool FolderDeleteAction::ExecuteEntry(ResultItem &, const RowState &state)
@@ -147,17 +181,6 @@ void FolderDeleteAction::RevertExecuteEntry(ResultItem &, const RowState &state)
         operations.CopyInto(backupFolder, sideFolder, NameOn(state, side), StrProgressRestoring);
 }
 
-void FolderDeleteAction::AfterExecute()
-{
-    backupValid = undoOn;
-}
-
-void FolderDeleteAction::ExecuteFailed()
-{
-    if (undoOn)
-        RemoveBackup();
-}
-
 bool FolderDeleteAction::BeforeUndo()
 {
     return BackupHolds();
@@ -173,9 +196,9 @@ void FolderDeleteAction::RevertUndoEntry(ResultItem &, const RowState &state)
     RemoveTree(JoinPath(sideFolder, NameOn(state, side)));
 }
 
-void FolderDeleteAction::AfterUndo()
+bool FolderDeleteAction::KeepsBackup() const
 {
-    RemoveBackup();
+    return undoOn;
 }
 
 // ---- FolderCopyAction ----
@@ -193,7 +216,8 @@ int FolderCopyAction::DescriptionId() const
     return wholeBlock ? StrDescCopyBlockRight : StrDescCopyLineRight;
 }
 
-bool FolderCopyAction::NeedsBackup() const
+// Only a Different row has an entry in the destination to keep.
+bool FolderCopyAction::KeepsBackup() const
 {
     return undoOn && !entries.empty() && entries.front().kind == RowKind::Different;
 }
@@ -211,14 +235,14 @@ bool FolderCopyAction::BeforeExecute()
 {
     if (!NamedOn(SourceSide()))
         return false;
-    return !NeedsBackup() || MakeBackup();
+    return MakeBackupIfKept();
 }
 
 bool FolderCopyAction::ExecuteEntry(ResultItem &, const RowState &state)
 {
     const std::string &sourceName = NameOn(state, SourceSide());
     const std::string &destName = NameOn(state, side);
-    if (!NeedsBackup()) {
+    if (!KeepsBackup()) {
         const std::string target = JoinPath(destFolder, sourceName);
         const bool existed = EntryExists(target);
         existed_[std::size_t(&state - entries.data())] = existed;
@@ -240,17 +264,7 @@ bool FolderCopyAction::ExecuteEntry(ResultItem &, const RowState &state)
     // should the copy fail.
     if (!operations.CopyInto(destFolder, backupFolder, destName, StrProgressBackingUp))
         return false;
-    const std::string aside = MoveAside(destFolder, destName);
-    if (aside.empty())
-        return false;
-    if (operations.CopyInto(sourceFolder, destFolder, sourceName, StrProgressCopying)) {
-        RemoveTree(aside);
-        return true;
-    }
-    RemoveTree(JoinPath(destFolder, sourceName));
-    if (rename(aside.c_str(), JoinPath(destFolder, destName).c_str()) != 0)
-        LMX_WARNING("cannot put '%s' back from '%s'", destName.c_str(), aside.c_str());
-    return false;
+    return ReplaceEntry(sourceFolder, sourceName, destFolder, destName, StrProgressCopying);
 }
 
 void FolderCopyAction::CommitExecuteEntry(ResultItem &row, const RowState &)
@@ -260,7 +274,7 @@ void FolderCopyAction::CommitExecuteEntry(ResultItem &row, const RowState &)
 
 void FolderCopyAction::RevertExecuteEntry(ResultItem &, const RowState &state)
 {
-    if (NeedsBackup()) {
+    if (KeepsBackup()) {
         // The copy replaced the entry: the backup has the old one.
         RemoveTree(JoinPath(destFolder, NameOn(state, SourceSide())));
         operations.CopyInto(backupFolder, destFolder, NameOn(state, side), StrProgressRestoring);
@@ -269,50 +283,23 @@ void FolderCopyAction::RevertExecuteEntry(ResultItem &, const RowState &state)
     }
 }
 
-void FolderCopyAction::AfterExecute()
-{
-    backupValid = NeedsBackup();
-}
-
-void FolderCopyAction::ExecuteFailed()
-{
-    if (NeedsBackup())
-        RemoveBackup();
-}
-
 bool FolderCopyAction::BeforeUndo()
 {
-    return !NeedsBackup() || BackupHolds();
+    return !KeepsBackup() || BackupHolds();
 }
 
 bool FolderCopyAction::UndoEntry(ResultItem &, const RowState &state)
 {
     const std::string &sourceName = NameOn(state, SourceSide());
-    if (!NeedsBackup())
+    if (!KeepsBackup())
         return operations.Recycle(JoinPath(destFolder, sourceName), StrProgressDeleting);
-    const std::string aside = MoveAside(destFolder, sourceName);
-    if (aside.empty())
-        return false;
-    const std::string &destName = NameOn(state, side);
-    if (operations.CopyInto(backupFolder, destFolder, destName, StrProgressRestoring)) {
-        RemoveTree(aside);
-        return true;
-    }
-    RemoveTree(JoinPath(destFolder, destName));
-    if (rename(aside.c_str(), JoinPath(destFolder, sourceName).c_str()) != 0)
-        LMX_WARNING("cannot put '%s' back from '%s'", sourceName.c_str(), aside.c_str());
-    return false;
+    return ReplaceEntry(backupFolder, NameOn(state, side), destFolder, sourceName,
+                        StrProgressRestoring);
 }
 
 void FolderCopyAction::RevertUndoEntry(ResultItem &, const RowState &state)
 {
     operations.CopyInto(sourceFolder, destFolder, NameOn(state, SourceSide()), StrProgressCopying);
-}
-
-void FolderCopyAction::AfterUndo()
-{
-    if (NeedsBackup())
-        RemoveBackup();
 }
 
 } // namespace lmx

@@ -54,6 +54,19 @@ protected:
     // Renames folder/name to a fresh "lmx-NNNNN.tmp" in the same folder;
     // answers the new path, or empty.
     static std::string MoveAside(const std::string &folder, const std::string &name);
+    // Replaces folder/oldName with a copy of fromFolder/newName: the old
+    // entry waits under an aside name until the copy is whole, and is put
+    // back should the copy fail.  False when nothing was replaced.
+    bool ReplaceEntry(const std::string &fromFolder, const std::string &newName,
+                      const std::string &folder, const std::string &oldName, int progressId);
+
+    // Whether this action keeps a backup of what it replaces or deletes;
+    // the hooks below make, keep and remove the backup by it.
+    virtual bool KeepsBackup() const = 0;
+    bool MakeBackupIfKept() { return !KeepsBackup() || MakeBackup(); }
+    void AfterExecute() override;
+    void ExecuteFailed() override;
+    void AfterUndo() override;
 
     const bool undoOn;
     FileOperations &operations;
@@ -82,12 +95,10 @@ protected:
     bool ExecuteEntry(ResultItem &row, const RowState &state) override;
     void CommitExecuteEntry(ResultItem &row, const RowState &state) override;
     void RevertExecuteEntry(ResultItem &row, const RowState &state) override;
-    void AfterExecute() override;
-    void ExecuteFailed() override;
     bool BeforeUndo() override;
     bool UndoEntry(ResultItem &row, const RowState &state) override;
     void RevertUndoEntry(ResultItem &row, const RowState &state) override;
-    void AfterUndo() override;
+    bool KeepsBackup() const override;
 
 private:
     std::string sideFolder;
@@ -111,16 +122,13 @@ protected:
     bool ExecuteEntry(ResultItem &row, const RowState &state) override;
     void CommitExecuteEntry(ResultItem &row, const RowState &state) override;
     void RevertExecuteEntry(ResultItem &row, const RowState &state) override;
-    void AfterExecute() override;
-    void ExecuteFailed() override;
     bool BeforeUndo() override;
     bool UndoEntry(ResultItem &row, const RowState &state) override;
     void RevertUndoEntry(ResultItem &row, const RowState &state) override;
-    void AfterUndo() override;
+    bool KeepsBackup() const override;
 
 private:
     int SourceSide() const { return OtherSide(side); }
-    bool NeedsBackup() const;
 
     std::string sourceFolder;
     std::string destFolder;
