@@ -52,6 +52,7 @@ protected:
     }
 
     static String S(const std::string &text) { return String(text, rare::CodePage::Utf8); }
+    void CompareFolderWhoseCopyStops();
 
     FolderItem &Row(int index) { return *job->FolderItemAt(index); }
 
@@ -163,7 +164,9 @@ TEST_F(FolderActions, OverwriteOfADifferentFolderUndoesAndRedoes)
     EXPECT_EQ(Listing("l/d"), "both sub ");
 }
 
-TEST_F(FolderActions, CancelledCopyPutsTheOldEntryBack)
+// A Different folder "d", newer on the right, whose copy to the left is
+// stopped inside the folder, after its first entry.
+void FolderActions::CompareFolderWhoseCopyStops()
 {
     tree.File("l/d/a", "left", T);
     tree.File("r/d/a", "right", T);
@@ -171,7 +174,12 @@ TEST_F(FolderActions, CancelledCopyPutsTheOldEntryBack)
     tree.SetTime("r/d", T + 1);
     Compare();
     progress.stopTitle = StrProgressCopying;
-    progress.allowed = 2; // the copy stops inside the folder
+    progress.allowed = 2;
+}
+
+TEST_F(FolderActions, CancelledCopyPutsTheOldEntryBack)
+{
+    CompareFolderWhoseCopyStops();
     UndoStack stack;
     EXPECT_FALSE(stack.Push(Make<FolderCopyAction>(LeftSide, 0)));
     EXPECT_EQ(stack.Size(), 0);
@@ -183,13 +191,7 @@ TEST_F(FolderActions, CancelledCopyPutsTheOldEntryBack)
 
 TEST_F(FolderActions, FailedCopyWithoutUndoLeavesTheDestination)
 {
-    tree.File("l/d/a", "left", T);
-    tree.File("r/d/a", "right", T);
-    tree.File("r/d/b", "right", T);
-    tree.SetTime("r/d", T + 1);
-    Compare();
-    progress.stopTitle = StrProgressCopying;
-    progress.allowed = 2;
+    CompareFolderWhoseCopyStops();
     EXPECT_FALSE(Make<FolderCopyAction>(LeftSide, 0, false, false)->Execute());
     EXPECT_EQ(Listing("l"), "d ") << "the destination is not removed";
     EXPECT_TRUE(tree.Exists("l/d/a"));
