@@ -105,31 +105,21 @@ TEST(FolderComparisonJob, UnlistableFolderIsMissingNotEmpty)
 
 TEST(FolderComparisonJob, ListsPairsAndOneSidedEntries)
 {
+    const auto fileAndFolder = [](const FolderTree &t) {
+        t.File("l/a", "", T);
+        t.Folder("r/a", T);
+    };
+    const auto caseOnly = [](const FolderTree &t) {
+        t.File("l/Report.TXT", "x", T);
+        t.File("r/report.txt", "x", T);
+    };
     const Case table[] = {
         {"two empty folders", [](const FolderTree &) {}, nullptr, ""},
-        {"a file and a folder of one name",
-         [](const FolderTree &t) {
-             t.File("l/a", "", T);
-             t.Folder("r/a", T);
-         },
-         nullptr, "> |a; < a|"},
-        {"a file and a folder, missing entries ignored",
-         [](const FolderTree &t) {
-             t.File("l/a", "", T);
-             t.Folder("r/a", T);
-         },
+        {"a file and a folder of one name", fileAndFolder, nullptr, "> |a; < a|"},
+        {"a file and a folder, missing entries ignored", fileAndFolder,
          [](FolderSettings &s) { s.compareMissing = false; }, ""},
-        {"case-only name difference",
-         [](const FolderTree &t) {
-             t.File("l/Report.TXT", "x", T);
-             t.File("r/report.txt", "x", T);
-         },
-         nullptr, "= Report.TXT|report.txt"},
-        {"case-only name difference, case significant",
-         [](const FolderTree &t) {
-             t.File("l/Report.TXT", "x", T);
-             t.File("r/report.txt", "x", T);
-         },
+        {"case-only name difference", caseOnly, nullptr, "= Report.TXT|report.txt"},
+        {"case-only name difference, case significant", caseOnly,
          [](FolderSettings &s) { s.ignoreNameCase = false; }, "< Report.TXT|; > |report.txt"},
         {"exact partner first; the other case variant stays alone",
          [](const FolderTree &t) {
@@ -228,6 +218,10 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
         t.File("r/f", "a  b\n", T);
         t.SetTime("r/f", T);
     };
+    const auto sizes = [](const FolderTree &t) {
+        t.File("l/f", "x", T);
+        t.File("r/f", "xy", T);
+    };
     const auto fullOnly = [](FolderSettings &s) {
         s.compareFull = true;
         s.compareSize = false;
@@ -248,18 +242,8 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
              t.File("r/f", "x", T);
          },
          nullptr, "! f|f 04,00"},
-        {"sizes",
-         [](const FolderTree &t) {
-             t.File("l/f", "x", T);
-             t.File("r/f", "xy", T);
-         },
-         nullptr, "! f|f 00,08"},
-        {"sizes not compared",
-         [](const FolderTree &t) {
-             t.File("l/f", "x", T);
-             t.File("r/f", "xy", T);
-         },
-         [](FolderSettings &s) { s.compareSize = false; }, "= f|f"},
+        {"sizes", sizes, nullptr, "! f|f 00,08"},
+        {"sizes not compared", sizes, [](FolderSettings &s) { s.compareSize = false; }, "= f|f"},
         {"subfolders: date and deep content", subfolders,
          [](FolderSettings &s) { s.compareQuick = true; }, "! s|s 10,14"},
         {"subfolders: deep content only", subfolders,
