@@ -17,13 +17,10 @@ int RunFolderReportCommand(const CommandLine &line)
     HeadlessRun run;
     if (!PrepareHeadlessRun(line, run))
         return ExitTrouble;
-    const rare::String &left = run.left;
-    const rare::String &right = run.right;
-    const AppSettings &settings = run.settings;
     // Headless and alone: the comparison runs on this thread, and one
     // comparator serves every level, so each subtree is judged once.
-    FolderComparisonJob job(left, right, ComparisonSettingsFrom(settings),
-                            FolderSettingsFrom(settings));
+    FolderComparisonJob job(run.left, run.right, ComparisonSettingsFrom(run.settings),
+                            FolderSettingsFrom(run.settings));
     // Without the diff program every full content test would answer "no
     // difference", and the run would report equal folders.
     const FolderSettings &criteria = job.Folder();
@@ -31,13 +28,14 @@ int RunFolderReportCommand(const CommandLine &line)
         Complain("cannot find the diff program (install GNU diffutils)");
         return ExitTrouble;
     }
-    FolderComparator comparator(criteria, DiffOptionsFrom(settings));
+    FolderComparator comparator(criteria, DiffOptionsFrom(run.settings));
     comparator.RememberFolderVerdicts();
     const int code = job.RunWith(comparator);
     if (code != ResultCode::Done) {
         const bool leftFailed = code == ResultCode::LeftFolderMissing;
         Complain("cannot read the " + std::string(leftFailed ? "left" : "right") + " folder " +
-                 Quoted(leftFailed ? left : right) + " (missing, not a folder, or unreadable)");
+                 Quoted(leftFailed ? run.left : run.right) +
+                 " (missing, not a folder, or unreadable)");
         return ExitTrouble;
     }
 

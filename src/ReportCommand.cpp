@@ -162,21 +162,18 @@ int RunReportCommand(const CommandLine &line)
     HeadlessRun run;
     if (!PrepareHeadlessRun(line, run))
         return ExitTrouble;
-    const rare::String &left = run.left;
-    const rare::String &right = run.right;
-    const AppSettings &settings = run.settings;
     int code;
-    std::unique_ptr<TextComparisonJob> job = Compare(left, right, settings, code);
+    std::unique_ptr<TextComparisonJob> job = Compare(run.left, run.right, run.settings, code);
     if (code != ResultCode::Done) {
-        Complain(FailureText(code, left, right));
+        Complain(FailureText(code, run.left, run.right));
         return ExitTrouble;
     }
 
     const rare::String output(line.output);
-    ReportOptions options = ReportOptionsFrom(settings, run.colours);
+    ReportOptions options = ReportOptionsFrom(run.settings, run.colours);
     options.differenceCount = job->CountDifferences();
     std::string error;
-    if (!WriteReport(line.report, *job, left, right, output, options, &error)) {
+    if (!WriteReport(line.report, *job, run.left, run.right, output, options, &error)) {
         Complain("cannot write the report " + Quoted(output) + ": " + error);
         return ExitTrouble;
     }
