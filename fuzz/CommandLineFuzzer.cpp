@@ -1,0 +1,45 @@
+// Arbitrary arguments through the command-line parser: NUL bytes split the
+// input into arguments.  A failure must carry a one-line message; a success
+// must name a mode with paths it can run.
+#include "fuzz/FuzzCheck.h"
+#include "src/CommandLine.h"
+
+#include <string>
+#include <vector>
+
+using namespace lmx;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::vector<std::string> args;
+    std::string current;
+    for (std::size_t k = 0; k < size; ++k) {
+        if (data[k] == 0)
+            args.push_back(current), current.clear();
+        else
+            current += static_cast<char>(data[k]);
+    }
+    if (!current.empty())
+        args.push_back(current);
+    std::vector<const char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(static_cast<int>(args.size()), argv.data(), line, error)) {
+        FUZZ_CHECK(!error.empty());
+        return 0;
+    }
+    if (line.mode == RunMode::Report || line.mode == RunMode::FolderReport)
+        FUZZ_CHECK(line.paths.size() == 2);
+    if (line.overrides.tabStop)
+        FUZZ_CHECK(*line.overrides.tabStop >= 1 && *line.overrides.tabStop <= 16);
+    if (line.overrides.ignoreBlanks)
+        FUZZ_CHECK(*line.overrides.ignoreBlanks >= 0 && *line.overrides.ignoreBlanks <= 2);
+    if (line.overrides.showLineNumbers)
+        FUZZ_CHECK(*line.overrides.showLineNumbers >= 0 && *line.overrides.showLineNumbers <= 2);
+    if (line.overrides.folderContent)
+        FUZZ_CHECK(*line.overrides.folderContent >= 0 && *line.overrides.folderContent <= 2);
+    return 0;
+}

@@ -1,0 +1,96 @@
+// The text model built from an arbitrary file pair and arbitrary blocks in
+// the parser's shape (row order from row 0, no gaps), which need not match
+// the files: diff reads the files before the job loads them, so they may
+// have changed in between.  The model must be built without fault, hold a
+// row for every row of the blocks, and every row's text must lie inside its
+// side's buffer.
+#include "fuzz/FuzzCheck.h"
+#include "src/engine/DiffParser.h"
+#include "src/engine/TextComparisonJob.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace lmx;
+
+namespace {
+
+const std::string &Folder()
+{
+    static const std::string folder = [] {
+        char name[] = "/tmp/lmx-textmodel-XXXXXX";
+        FUZZ_CHECK(mkdtemp(name) != nullptr);
+        return std::string(name);
+    }();
+    return folder;
+}
+
+void Write(const std::string &path, std::string_view bytes)
+{
+    FILE *f = std::fopen(path.c_str(), "wb");
+    FUZZ_CHECK(f);
+    FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+    std::fclose(f);
+}
+
+} // namespace
+
+// Layout: settings byte, block count, (kind, rows) byte pairs, a split
+// byte pair, then the two files.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 4)
+        return 0;
+    ComparisonSettings settings;
+    settings.ignoreBlanks = data[0] % 3;
+    settings.ignoreEmptyLines = data[0] & 4;
+    const std::size_t rowsPerBuilder = 1 + (data[0] >> 3);
+    std::size_t at = 2;
+    std::vector<Block> blocks;
+    std::int32_t next = 0;
+    for (int k = 0; k < data[1] % 16 && at + 2 <= size; ++k, at += 2) {
+        static const RowKind kinds[] = {RowKind::RightOnly, RowKind::LeftOnly, RowKind::Different,
+                                        RowKind::Same};
+        const RowKind kind = kinds[data[at] % 4];
+        const std::int32_t rows = 1 + data[at + 1] % 8;
+        blocks.push_back({kind, next, next + rows - 1});
+        next += rows;
+    }
+    if (at + 2 > size)
+        return 0;
+    const std::string_view rest(reinterpret_cast<const char *>(data) + at + 2, size - at - 2);
+    const std::size_t split = (data[at] | data[at + 1] << 8) % (rest.size() + 1);
+    const std::string left = Folder() + "/left";
+    const std::string right = Folder() + "/right";
+    Write(left, rest.substr(0, split));
+    Write(right, rest.substr(split));
+
+    TextComparisonJob job{rare::String(left), rare::String(right), settings};
+    job.SetRowsPerBuilder(rowsPerBuilder);
+    FUZZ_CHECK(job.BuildModel(blocks) == 0);
+    job.NumberLines();
+    if (!blocks.empty())
+        FUZZ_CHECK(job.ItemCount() >= blocks.back().lastRow + 1);
+    for (int i = 0; i < job.ItemCount(); ++i) {
+        const TextRow *row = job.RowAt(i);
+        FUZZ_CHECK(row != nullptr);
+        for (const int side : {LeftSide, RightSide}) {
+            const char *text = row->text[side];
+            if (!text) {
+                FUZZ_CHECK(row->lineNo[side] == -1);
+                continue;
+            }
+            const std::optional<std::string_view> line = job.GetRowText(side, i);
+            FUZZ_CHECK(line.has_value());
+            if (text == EmptyLineText)
+                continue;
+            const char *begin = job.buffer[side].get();
+            FUZZ_CHECK(text >= begin && line->data() + line->size() <= begin + job.size[side]);
+            FUZZ_CHECK(row->length[side] <= line->size());
+        }
+    }
+    return 0;
+}
