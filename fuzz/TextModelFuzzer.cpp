@@ -2,10 +2,12 @@
 // the parser's shape (row order from row 0, no gaps), which need not match
 // the files: diff reads the files before the job loads them, so they may
 // have changed in between.  The model must be built without fault, hold a
-// row for every row of the blocks, and every row's text must lie inside its
-// side's buffer.
+// row for every row of the blocks, and take each side's lines in file order;
+// with the blocks of the real diff of the pair the rows hold both files
+// whole.
 #include "fuzz/FuzzCheck.h"
 #include "src/engine/DiffParser.h"
+#include "src/engine/DiffRunner.h"
 #include "src/engine/TextComparisonJob.h"
 
 #include <cstdio>
@@ -34,6 +36,47 @@ void Write(const std::string &path, std::string_view bytes)
     FUZZ_CHECK(f);
     FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     std::fclose(f);
+}
+
+// Builds the model and checks it: a row for every row of the blocks, each
+// side's lines in file order, one after the other from the file's start
+// (to its end when `whole`), inserted empty lines apart.
+void CheckModel(const std::string &left, const std::string &right,
+                const ComparisonSettings &settings, std::size_t rowsPerBuilder,
+                const std::vector<Block> &blocks, bool whole)
+{
+    TextComparisonJob job{rare::String(left), rare::String(right), settings};
+    job.SetRowsPerBuilder(rowsPerBuilder);
+    FUZZ_CHECK(job.BuildModel(blocks) == 0);
+    job.NumberLines();
+    if (!blocks.empty())
+        FUZZ_CHECK(job.ItemCount() >= blocks.back().lastRow + 1);
+    const char *cursor[SideCount] = {job.buffer[LeftSide].get(), nullptr,
+                                     job.buffer[RightSide].get()};
+    for (int i = 0; i < job.ItemCount(); ++i) {
+        const TextRow *row = job.RowAt(i);
+        FUZZ_CHECK(row != nullptr);
+        for (const int side : {LeftSide, RightSide}) {
+            const char *text = row->text[side];
+            if (!text) {
+                FUZZ_CHECK(row->lineNo[side] == -1);
+                continue;
+            }
+            const std::optional<std::string_view> line = job.GetRowText(side, i);
+            FUZZ_CHECK(line.has_value());
+            if (text == EmptyLineText)
+                continue;
+            const char *begin = job.buffer[side].get();
+            FUZZ_CHECK(text == cursor[side]);
+            FUZZ_CHECK(line->data() + line->size() <= begin + job.size[side]);
+            FUZZ_CHECK(row->length[side] <= line->size());
+            cursor[side] += line->size();
+        }
+    }
+    if (whole) {
+        for (const int side : {LeftSide, RightSide})
+            FUZZ_CHECK(cursor[side] == job.buffer[side].get() + job.size[side]);
+    }
 }
 
 } // namespace
@@ -68,29 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Write(left, rest.substr(0, split));
     Write(right, rest.substr(split));
 
-    TextComparisonJob job{rare::String(left), rare::String(right), settings};
-    job.SetRowsPerBuilder(rowsPerBuilder);
-    FUZZ_CHECK(job.BuildModel(blocks) == 0);
-    job.NumberLines();
-    if (!blocks.empty())
-        FUZZ_CHECK(job.ItemCount() >= blocks.back().lastRow + 1);
-    for (int i = 0; i < job.ItemCount(); ++i) {
-        const TextRow *row = job.RowAt(i);
-        FUZZ_CHECK(row != nullptr);
-        for (const int side : {LeftSide, RightSide}) {
-            const char *text = row->text[side];
-            if (!text) {
-                FUZZ_CHECK(row->lineNo[side] == -1);
-                continue;
-            }
-            const std::optional<std::string_view> line = job.GetRowText(side, i);
-            FUZZ_CHECK(line.has_value());
-            if (text == EmptyLineText)
-                continue;
-            const char *begin = job.buffer[side].get();
-            FUZZ_CHECK(text >= begin && line->data() + line->size() <= begin + job.size[side]);
-            FUZZ_CHECK(row->length[side] <= line->size());
-        }
-    }
+    CheckModel(left, right, settings, rowsPerBuilder, blocks, false);
+    // The blocks of the real diff of the pair: then the rows hold every line
+    // of both files, in order.
+    std::vector<Block> real;
+    const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines, false};
+    FUZZ_CHECK(DiffFiles(rare::String(left), rare::String(right), options, real) == 0);
+    CheckModel(left, right, settings, rowsPerBuilder, real, true);
     return 0;
 }

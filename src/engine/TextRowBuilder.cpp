@@ -92,7 +92,12 @@ int TextRowBuilder::AddBlock(RowKind kind, int rowCount)
 
 void TextRowBuilder::AddTrailingRows()
 {
-    while (lane_.cursor[LeftSide] < lane_.end[LeftSide]) {
+    // Right lines beyond the left end are rows too: with empty lines
+    // ignored diff reports no hunk for empty lines added at the end, and a
+    // file changed after diff read it may hold more; dropping them would
+    // lose them from the view and from a save of that side.
+    while (lane_.cursor[LeftSide] < lane_.end[LeftSide] ||
+           lane_.cursor[RightSide] < lane_.end[RightSide]) {
         auto row = std::make_unique<TextRow>(RowKind::Same);
         TakeLine(*row, LeftSide);
         TakeLine(*row, RightSide);

@@ -45,7 +45,8 @@ public:
     // The `rowCount` rows of one block; answers how many rows the
     // empty-lines resynchronisation added to it.
     int AddBlock(RowKind kind, int rowCount);
-    // Same rows for what is left of the left file after the last block.
+    // Same rows for what is left of the files after the last block: left
+    // lines each with the next right line, then any right lines left over.
     void AddTrailingRows();
 
 private:

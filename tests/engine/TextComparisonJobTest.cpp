@@ -136,6 +136,16 @@ TEST_F(TextJobTest, RowsFromTwoFiles)
          "a\nb\n",
          emptyLines,
          {"S a|a 0|0", "S b|b 1|1", "S |- 2|-1"}},
+        {"right empty lines beyond the left end are rows too",
+         "a\nb\n",
+         "a\nb\n\n\n",
+         emptyLines,
+         {"S a|a 0|0", "S b|b 1|1", "S -| -1|2", "S -| -1|3"}},
+        {"a right blank line after the last left line, blanks ignored",
+         "a\n",
+         "a\n \t",
+         emptyAndBlanks,
+         {"S a|a 0|0", "S -| \t -1|1"}},
     };
     for (const ModelCase &c : cases) {
         const auto job = Compare(c.left, c.right, c.settings);
