@@ -29,15 +29,23 @@ ItemAction::ItemAction(ComparisonHost &host, ComparisonJob &job, int side, int i
     differenceCount = host.CountDifferences(rangeFirst, rangeLast);
 }
 
+bool ItemAction::RunEntries(EntryStep step, EntryRevert revert)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if ((this->*step)(*entries[i].row, entries[i]))
+            continue;
+        for (std::size_t j = 0; j < i; ++j)
+            (this->*revert)(*entries[j].row, entries[j]);
+        return false;
+    }
+    return true;
+}
+
 bool ItemAction::Execute()
 {
     if (entries.empty() || !BeforeExecute())
         return false;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (ExecuteEntry(*entries[i].row, entries[i]))
-            continue;
-        for (std::size_t j = 0; j < i; ++j)
-            RevertExecuteEntry(*entries[j].row, entries[j]);
+    if (!RunEntries(&ItemAction::ExecuteEntry, &ItemAction::RevertExecuteEntry)) {
         ExecuteFailed();
         return false;
     }
@@ -54,11 +62,7 @@ bool ItemAction::Undo()
 {
     if (entries.empty() || !BeforeUndo())
         return false;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (UndoEntry(*entries[i].row, entries[i]))
-            continue;
-        for (std::size_t j = 0; j < i; ++j)
-            RevertUndoEntry(*entries[j].row, entries[j]);
+    if (!RunEntries(&ItemAction::UndoEntry, &ItemAction::RevertUndoEntry)) {
         UndoFailed();
         return false;
     }

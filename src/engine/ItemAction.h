@@ -82,6 +82,11 @@ private:
     // Recounts the range, stamps the window's side with `version`, restores
     // its current side, makes itemIndex current and shows it.
     void UpdateHost(std::uint16_t version);
+    // Runs `step` over the entries in order; when one fails, runs `revert`
+    // over those already done, in order, and answers false.
+    using EntryStep = bool (ItemAction::*)(ResultItem &, const RowState &);
+    using EntryRevert = void (ItemAction::*)(ResultItem &, const RowState &);
+    bool RunEntries(EntryStep step, EntryRevert revert);
 };
 
 } // namespace lmx
