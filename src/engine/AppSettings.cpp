@@ -118,11 +118,7 @@ ComparisonSettings ComparisonSettingsFrom(const AppSettings &settings)
 
 DiffOptions DiffOptionsFrom(const AppSettings &settings)
 {
-    DiffOptions options;
-    options.ignoreBlanks = settings.IgnoreBlanks();
-    options.ignoreEmptyLines = settings.IgnoreEmptyLines();
-    options.ignoreCase = settings.IgnoreCase();
-    return options;
+    return DiffOptionsFor(ComparisonSettingsFrom(settings));
 }
 
 AppSettings &Settings()

@@ -5,6 +5,7 @@
 #include "rare/Report.h"
 #include "rare/TempFile.h"
 #include "rare/UniqueFd.h"
+#include "src/engine/ComparisonSettings.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -45,6 +46,15 @@ int RunDiffInto(const rare::String &program, const rare::String &left, const rar
 }
 
 } // namespace
+
+DiffOptions DiffOptionsFor(const ComparisonSettings &settings)
+{
+    DiffOptions options;
+    options.ignoreBlanks = settings.ignoreBlanks;
+    options.ignoreEmptyLines = settings.ignoreEmptyLines;
+    options.ignoreCase = settings.ignoreCase;
+    return options;
+}
 
 rare::String FindDiffProgram()
 {

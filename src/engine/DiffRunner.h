@@ -20,6 +20,10 @@ struct DiffOptions
     bool ignoreCase = false;       // -i
 };
 
+struct ComparisonSettings;
+// The options of diff that a comparison's settings ask for.
+DiffOptions DiffOptionsFor(const ComparisonSettings &settings);
+
 // Larger of two file sizes up to which diff searches for a minimal set of
 // changes (-d); above it diff uses its heuristic for large files (-H).
 constexpr std::int64_t MinimalDiffLimit = 1048576;

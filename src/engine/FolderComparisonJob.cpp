@@ -111,15 +111,6 @@ void FolderComparisonJob::SwapSides()
     std::swap(paths[LeftSide], paths[RightSide]);
 }
 
-DiffOptions DiffOptionsFor(const ComparisonSettings &settings)
-{
-    DiffOptions options;
-    options.ignoreBlanks = settings.ignoreBlanks;
-    options.ignoreEmptyLines = settings.ignoreEmptyLines;
-    options.ignoreCase = settings.ignoreCase;
-    return options;
-}
-
 namespace {
 
 const rare::String &ShownName(const ResultItem &item)

@@ -46,9 +46,6 @@ private:
     FolderSettings folderSettings_;
 };
 
-// The diff options of the content test, from the comparison settings.
-DiffOptions DiffOptionsFor(const ComparisonSettings &settings);
-
 // Rows sorted folders first, then by the shown name (the right name of a
 // RightOnly row, the left name otherwise) under the locale's collation
 // ignoring case; names equal but for case in code-unit order.

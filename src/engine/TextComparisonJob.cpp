@@ -179,9 +179,7 @@ int TextComparisonJob::Run()
     if (!parallel)
         loadCode = LoadFiles();
 
-    const ComparisonSettings &settings = Settings();
-    const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines,
-                              settings.ignoreCase};
+    const DiffOptions options = DiffOptionsFor(Settings());
     std::vector<Block> blocks;
     const int diffCode = DiffFiles(paths[LeftSide], paths[RightSide], options, blocks);
     if (parallel)
