@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CommandLine line;
     std::string error;
     if (!ParseCommandLine(static_cast<int>(args.size()), argv.data(), line, error)) {
-        FUZZ_CHECK(!error.empty());
+        FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos);
         return 0;
     }
     if (line.mode == RunMode::Report || line.mode == RunMode::FolderReport)

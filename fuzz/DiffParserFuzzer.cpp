@@ -6,7 +6,11 @@
 #include "src/engine/DiffParser.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace lmx;
 
@@ -69,6 +73,36 @@ void CheckHeaders(std::string_view text)
     }
 }
 
+// The output read from a pipe, written in pieces of varied size, so that
+// lines are cut by the reads: the blocks must be those of the whole text.
+void CheckPieces(std::string_view text, const std::vector<Block> &whole, int wholeCode)
+{
+    static const std::string fifo = [] {
+        const std::string path = "/tmp/lmx-diffparser-" + std::to_string(getpid());
+        unlink(path.c_str());
+        FUZZ_CHECK(mkfifo(path.c_str(), 0600) == 0);
+        return path;
+    }();
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        FUZZ_CHECK(fd >= 0);
+        std::size_t at = 0;
+        for (std::size_t piece = 1; at < text.size(); piece = piece * 7 % 4099 + 1) {
+            const std::size_t n = std::min(piece, text.size() - at);
+            FUZZ_CHECK(write(fd, text.data() + at, n) == static_cast<ssize_t>(n));
+            at += n;
+            if (piece % 3 == 0)
+                usleep(50); // lets the reader take what is there
+        }
+        close(fd);
+    });
+    std::vector<Block> blocks;
+    const int code = ParseDiffOutput(rare::String(fifo), blocks);
+    writer.join();
+    FUZZ_CHECK(code == wholeCode);
+    FUZZ_CHECK(blocks == whole);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -82,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int code = ParseDiffText(text, blocks);
     FUZZ_CHECK(code == DiffDone || code == DiffOutputUnusable);
     FUZZ_CHECK(!blocks.empty() && blocks[0] == sentinel);
+    if (size > 4096 || (size > 0 && data[0] == '9')) {
+        std::vector<Block> whole(blocks.begin() + 1, blocks.end());
+        CheckPieces(text, whole, code);
+    }
     if (code != DiffDone) {
         FUZZ_CHECK(blocks.size() == 1);
         return 0;

@@ -38,6 +38,23 @@ void Write(const std::string &path, std::string_view bytes)
     std::fclose(f);
 }
 
+// Lines longer than the shown part come cheaply when `stretch`: "~" and
+// the two bytes after it become those two bytes 700 times.
+std::string Stretched(std::string_view text, bool stretch)
+{
+    std::string out;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (!stretch || text[k] != '~' || k + 2 >= text.size()) {
+            out += text[k];
+            continue;
+        }
+        for (int n = 0; n < 700; ++n)
+            out.append(text.substr(k + 1, 2));
+        k += 2;
+    }
+    return out;
+}
+
 // Builds the model and checks it: a row for every row of the blocks, each
 // side's lines in file order, one after the other from the file's start
 // (to its end when `whole`), inserted empty lines apart.
@@ -81,7 +98,7 @@ void CheckModel(const std::string &left, const std::string &right,
 
 } // namespace
 
-// Layout: settings byte, block count, (kind, rows) byte pairs, a split
+// Layout: settings byte, block count and more settings, (kind, rows) byte pairs, a split
 // byte pair, then the two files.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -90,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ComparisonSettings settings;
     settings.ignoreBlanks = data[0] % 3;
     settings.ignoreEmptyLines = data[0] & 4;
+    settings.ignoreCase = data[1] & 0x10;
+    const bool stretch = data[1] & 0x20;
     const std::size_t rowsPerBuilder = 1 + (data[0] >> 3);
     std::size_t at = 2;
     std::vector<Block> blocks;
@@ -108,14 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t split = (data[at] | data[at + 1] << 8) % (rest.size() + 1);
     const std::string left = Folder() + "/left";
     const std::string right = Folder() + "/right";
-    Write(left, rest.substr(0, split));
-    Write(right, rest.substr(split));
+    Write(left, Stretched(rest.substr(0, split), stretch));
+    Write(right, Stretched(rest.substr(split), stretch));
 
     CheckModel(left, right, settings, rowsPerBuilder, blocks, false);
     // The blocks of the real diff of the pair: then the rows hold every line
     // of both files, in order.
     std::vector<Block> real;
-    const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines, false};
+    const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines,
+                              settings.ignoreCase};
     FUZZ_CHECK(DiffFiles(rare::String(left), rare::String(right), options, real) == 0);
     CheckModel(left, right, settings, rowsPerBuilder, real, true);
     return 0;
