@@ -1,6 +1,6 @@
 // Arbitrary text through rare::Unescape: text without a backslash comes
-// back as it is; escaping a text's backslashes and then unescaping gives
-// the text back.
+// back as it is; a failure leaves the output alone; escaping a text's backslashes and then
+// unescaping gives the text back.
 #include "fuzz/FuzzCheck.h"
 #include "rare/String.h"
 
@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         wide[k] = static_cast<char16_t>(data[2 * k] | data[2 * k + 1] << 8);
     String out(u"before");
     const bool ok = Unescape(String(wide), out);
+    if (!ok)
+        FUZZ_CHECK(out == String(u"before")); // a failure leaves out as it was
     if (wide.find(u'\\') == std::u16string::npos) {
         FUZZ_CHECK(ok);
         FUZZ_CHECK(out.View() == wide);
