@@ -5,10 +5,10 @@
 #include "fuzz/FuzzCheck.h"
 #include "src/engine/DiffParser.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -77,28 +77,27 @@ void CheckHeaders(std::string_view text)
 // lines are cut by the reads: the blocks must be those of the whole text.
 void CheckPieces(std::string_view text, const std::vector<Block> &whole, int wholeCode)
 {
-    static const std::string fifo = [] {
-        const std::string path = "/tmp/lmx-diffparser-" + std::to_string(getpid());
-        unlink(path.c_str());
-        FUZZ_CHECK(mkfifo(path.c_str(), 0600) == 0);
-        return path;
-    }();
+    // The parser opens the pipe's read end by its /proc name: unlike a named
+    // pipe that open cannot block (the write end is already open).
+    int ends[2];
+    FUZZ_CHECK(pipe2(ends, O_CLOEXEC) == 0);
+    const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
     std::thread writer([&] {
-        const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-        FUZZ_CHECK(fd >= 0);
         std::size_t at = 0;
         for (std::size_t piece = 1; at < text.size(); piece = piece * 7 % 4099 + 1) {
             const std::size_t n = std::min(piece, text.size() - at);
-            FUZZ_CHECK(write(fd, text.data() + at, n) == static_cast<ssize_t>(n));
-            at += n;
+            const ssize_t put = write(ends[1], text.data() + at, n);
+            FUZZ_CHECK(put > 0 || (put < 0 && errno == EINTR));
+            at += put > 0 ? std::size_t(put) : 0;
             if (piece % 3 == 0)
                 usleep(50); // lets the reader take what is there
         }
-        close(fd);
+        close(ends[1]);
     });
     std::vector<Block> blocks;
-    const int code = ParseDiffOutput(rare::String(fifo), blocks);
+    const int code = ParseDiffOutput(rare::String(path), blocks);
     writer.join();
+    close(ends[0]);
     FUZZ_CHECK(code == wholeCode);
     FUZZ_CHECK(blocks == whole);
 }
