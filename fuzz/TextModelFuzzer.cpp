@@ -134,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The blocks of the real diff of the pair: then the rows hold every line
     // of both files, in order.
     std::vector<Block> real;
-    const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines,
-                              settings.ignoreCase};
+    const DiffOptions options = DiffOptionsFor(settings);
     FUZZ_CHECK(DiffFiles(rare::String(left), rare::String(right), options, real) == 0);
     CheckModel(left, right, settings, rowsPerBuilder, real, true);
     return 0;
