@@ -40,4 +40,10 @@ done <<'CASES'
 ^lorrimax: only one of --help, --version, --report and --folder-report may be given$|--help --version
 CASES
 
+# An argument quoted in a usage error shows its control characters as
+# escapes: the reason stays one line and sends no terminal controls.
+expect_run 2 "^lorrimax: unknown option '--a\\\\nb\\\\x1b\\[2J'\$" "--a
+b"$'\e[2J' x y
+expect_run 2 "^lorrimax: invalid value 'a\\\\tb' for --report\$" --report=$'a\tb' -o o x y
+
 finish
