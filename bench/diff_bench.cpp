@@ -8,7 +8,7 @@
 #include "bench/corpus/Corpus.h"
 #include "bench/corpus/Spawn.h"
 #include "rare/FileSystem.h"
-#include "src/engine/DiffRunner.h"
+#include "src/engine/text/DiffRunner.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,10 +5,10 @@
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
 #include "bench/corpus/FolderCorpus.h"
-#include "src/engine/DiffRunner.h"
-#include "src/engine/FolderComparisonJob.h"
-#include "src/engine/FolderPairing.h"
-#include "src/engine/FolderReport.h"
+#include "src/engine/text/DiffRunner.h"
+#include "src/engine/folder/FolderComparisonJob.h"
+#include "src/engine/folder/FolderPairing.h"
+#include "src/engine/report/FolderReport.h"
 
 #include <algorithm>
 #include <cstdio>

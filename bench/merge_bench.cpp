@@ -9,8 +9,8 @@
 // feed, so no final line feed is added).
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
-#include "src/engine/DiffRunner.h"
-#include "src/engine/SaveSide.h"
+#include "src/engine/text/DiffRunner.h"
+#include "src/engine/edit/SaveSide.h"
 #include "tests/engine/FakeComparisonHost.h"
 #include "tests/engine/MergeEverything.h"
 

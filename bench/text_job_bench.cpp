@@ -12,8 +12,8 @@
 #include "bench/corpus/Corpus.h"
 #include "bench/corpus/Spawn.h"
 #include "rare/FileSystem.h"
-#include "src/engine/DiffRunner.h"
-#include "src/engine/TextComparisonJob.h"
+#include "src/engine/text/DiffRunner.h"
+#include "src/engine/text/TextComparisonJob.h"
 
 #include <algorithm>
 #include <cstdio>

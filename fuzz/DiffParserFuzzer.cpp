@@ -3,7 +3,7 @@
 // row order from row 0, without gaps or overlaps; a failed one must leave
 // the caller's blocks as they were.
 #include "fuzz/FuzzCheck.h"
-#include "src/engine/DiffParser.h"
+#include "src/engine/text/DiffParser.h"
 
 #include <cerrno>
 #include <cstdio>

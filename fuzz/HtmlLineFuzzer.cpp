@@ -4,7 +4,7 @@
 // an entity the escaper writes, stay within EscapedLineRoom, and stop only
 // once it has reached EscapedLineLimit bytes.
 #include "fuzz/FuzzCheck.h"
-#include "src/engine/HtmlLine.h"
+#include "src/engine/report/HtmlLine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 // Segment::MaxCount), end with the line end when there is one, and be
 // marked exactly where a character they hold has a marked byte.
 #include "fuzz/FuzzCheck.h"
-#include "src/engine/TextComparisonJob.h"
-#include "src/engine/Utf8.h"
+#include "src/engine/text/TextComparisonJob.h"
+#include "src/engine/text/Utf8.h"
 
 #include <cstring>
 #include <string>

@@ -6,9 +6,9 @@
 // with the blocks of the real diff of the pair the rows hold both files
 // whole.
 #include "fuzz/FuzzCheck.h"
-#include "src/engine/DiffParser.h"
-#include "src/engine/DiffRunner.h"
-#include "src/engine/TextComparisonJob.h"
+#include "src/engine/text/DiffParser.h"
+#include "src/engine/text/DiffRunner.h"
+#include "src/engine/text/TextComparisonJob.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // newer version, a real date, a web address and non-empty texts; any other
 // answer leaves the caller's UpdateInfo untouched.
 #include "fuzz/FuzzCheck.h"
-#include "src/engine/UpdateResponse.h"
+#include "src/engine/update/UpdateResponse.h"
 
 using namespace lmx;
 

@@ -4,7 +4,7 @@
 // well-formed UTF-16.
 #include "fuzz/FuzzCheck.h"
 #include "rare/String.h"
-#include "src/engine/Utf8.h"
+#include "src/engine/text/Utf8.h"
 
 using namespace rare;
 

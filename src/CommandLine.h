@@ -7,7 +7,7 @@
 // arguments: checking the paths and running the mode is the caller's work.
 #pragma once
 
-#include "src/engine/ReportLayout.h"
+#include "src/engine/report/ReportLayout.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "rare/String.h"
 #include "src/CommandLine.h"
-#include "src/engine/AppSettings.h"
-#include "src/engine/Colours.h"
+#include "src/engine/settings/AppSettings.h"
+#include "src/engine/settings/Colours.h"
 #include "src/platform/IniRegistry.h"
 
 #include <string>

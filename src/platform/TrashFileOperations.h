@@ -1,7 +1,7 @@
 // The folder actions' file operations with the desktop's trash.
 #pragma once
 
-#include "src/engine/FileOperations.h"
+#include "src/engine/folder/FileOperations.h"
 
 namespace lmx {
 

@@ -1,8 +1,8 @@
-#include "src/engine/AppSettings.h"
+#include "src/engine/settings/AppSettings.h"
 
 #include "rare/MemoryRegistry.h"
-#include "src/engine/ComparisonSettings.h"
-#include "src/engine/DiffRunner.h"
+#include "src/engine/job/ComparisonSettings.h"
+#include "src/engine/text/DiffRunner.h"
 
 #include <gtest/gtest.h>
 

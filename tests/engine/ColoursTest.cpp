@@ -1,7 +1,7 @@
-#include "src/engine/Colours.h"
+#include "src/engine/settings/Colours.h"
 
 #include "rare/MemoryRegistry.h"
-#include "src/engine/AppSettings.h"
+#include "src/engine/settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 

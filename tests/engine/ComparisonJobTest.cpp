@@ -1,4 +1,4 @@
-#include "src/engine/ComparisonJob.h"
+#include "src/engine/job/ComparisonJob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/engine/ContentCompare.h"
+#include "src/engine/folder/ContentCompare.h"
 #include "tests/engine/FolderTree.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "src/engine/DiffParser.h"
+#include "src/engine/text/DiffParser.h"
 
 #include <gtest/gtest.h>
 

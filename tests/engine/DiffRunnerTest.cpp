@@ -1,4 +1,4 @@
-#include "src/engine/DiffRunner.h"
+#include "src/engine/text/DiffRunner.h"
 
 #include "rare/FileSystem.h"
 #include "tests/engine/FolderTree.h"

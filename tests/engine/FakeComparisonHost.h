@@ -2,8 +2,8 @@
 // over one job, with a log of how often the views were asked to show a row.
 #pragma once
 
-#include "src/engine/ComparisonHost.h"
-#include "src/engine/ComparisonJob.h"
+#include "src/engine/job/ComparisonHost.h"
+#include "src/engine/job/ComparisonJob.h"
 
 #include <algorithm>
 #include <array>

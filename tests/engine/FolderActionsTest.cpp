@@ -1,5 +1,5 @@
-#include "src/engine/FolderActions.h"
-#include "src/engine/UndoStack.h"
+#include "src/engine/folder/FolderActions.h"
+#include "src/engine/edit/UndoStack.h"
 #include "tests/engine/FakeComparisonHost.h"
 #include "tests/engine/FolderTree.h"
 

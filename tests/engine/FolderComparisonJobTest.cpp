@@ -1,4 +1,4 @@
-#include "src/engine/FolderComparisonJob.h"
+#include "src/engine/folder/FolderComparisonJob.h"
 #include "tests/engine/FolderTree.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "src/engine/FolderReport.h"
+#include "src/engine/report/FolderReport.h"
 #include "rare/Resources.h"
-#include "src/engine/FolderItem.h"
+#include "src/engine/folder/FolderItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "src/engine/FolderPairing.h"
-#include "src/engine/NameFilter.h"
-#include "src/engine/RowKind.h"
+#include "src/engine/folder/FolderPairing.h"
+#include "src/engine/folder/NameFilter.h"
+#include "src/engine/job/RowKind.h"
 #include "tests/engine/FolderTree.h"
 
 #include <gtest/gtest.h>

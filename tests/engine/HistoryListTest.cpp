@@ -1,4 +1,4 @@
-#include "src/engine/HistoryList.h"
+#include "src/engine/settings/HistoryList.h"
 
 #include "rare/MemoryRegistry.h"
 

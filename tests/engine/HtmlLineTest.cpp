@@ -1,5 +1,5 @@
-#include "src/engine/HtmlLine.h"
-#include "src/engine/HtmlOutput.h"
+#include "src/engine/report/HtmlLine.h"
+#include "src/engine/report/HtmlOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "src/engine/HtmlReport.h"
+#include "src/engine/report/HtmlReport.h"
 
 #include "rare/Resources.h"
-#include "src/engine/TextComparisonJob.h"
+#include "src/engine/text/TextComparisonJob.h"
 
 #include <gtest/gtest.h>
 

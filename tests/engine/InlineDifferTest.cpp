@@ -1,4 +1,4 @@
-#include "src/engine/InlineDiffer.h"
+#include "src/engine/text/InlineDiffer.h"
 
 #include <gtest/gtest.h>
 

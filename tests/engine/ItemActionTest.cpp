@@ -1,4 +1,4 @@
-#include "src/engine/ItemAction.h"
+#include "src/engine/edit/ItemAction.h"
 
 #include "FakeComparisonHost.h"
 #include "TextModelBuilder.h"

@@ -1,4 +1,4 @@
-#include "src/engine/MergeEdit.h"
+#include "src/engine/edit/MergeEdit.h"
 
 #include "TextModelBuilder.h"
 

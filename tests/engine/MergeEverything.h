@@ -4,8 +4,8 @@
 // the merge invariant test and merge_bench.
 #pragma once
 
-#include "src/engine/TextActions.h"
-#include "src/engine/UndoStack.h"
+#include "src/engine/edit/TextActions.h"
+#include "src/engine/edit/UndoStack.h"
 
 namespace lmx::test {
 

@@ -11,7 +11,7 @@
 // that adjustment does not apply.  The same rule gives the prediction for
 // saving an unedited side.
 
-#include "src/engine/SaveSide.h"
+#include "src/engine/edit/SaveSide.h"
 
 #include "FakeComparisonHost.h"
 #include "MergeEverything.h"

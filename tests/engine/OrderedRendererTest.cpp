@@ -1,4 +1,4 @@
-#include "src/engine/OrderedRenderer.h"
+#include "src/engine/report/OrderedRenderer.h"
 
 #include <gtest/gtest.h>
 

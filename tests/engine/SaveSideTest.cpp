@@ -1,6 +1,6 @@
-#include "src/engine/SaveSide.h"
+#include "src/engine/edit/SaveSide.h"
 
-#include "src/engine/MergeEdit.h"
+#include "src/engine/edit/MergeEdit.h"
 
 #include "ScratchFolder.h"
 #include "TextModelBuilder.h"

@@ -1,5 +1,5 @@
-#include "src/engine/TextActions.h"
-#include "src/engine/UndoStack.h"
+#include "src/engine/edit/TextActions.h"
+#include "src/engine/edit/UndoStack.h"
 
 #include "FakeComparisonHost.h"
 #include "TextModelBuilder.h"

@@ -1,7 +1,7 @@
-#include "src/engine/TextComparisonJob.h"
+#include "src/engine/text/TextComparisonJob.h"
 
-#include "src/engine/DiffParser.h"
-#include "src/engine/DiffRunner.h"
+#include "src/engine/text/DiffParser.h"
+#include "src/engine/text/DiffRunner.h"
 #include "tests/engine/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // buffers as a loaded file would hold them.  No diff program is involved.
 #pragma once
 
-#include "src/engine/TextComparisonJob.h"
+#include "src/engine/text/TextComparisonJob.h"
 
 #include <algorithm>
 #include <cstring>

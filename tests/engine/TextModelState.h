@@ -3,7 +3,7 @@
 #pragma once
 
 #include "FakeComparisonHost.h"
-#include "src/engine/TextComparisonJob.h"
+#include "src/engine/text/TextComparisonJob.h"
 
 #include <ostream>
 #include <utility>

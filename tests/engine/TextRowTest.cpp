@@ -1,4 +1,4 @@
-#include "src/engine/TextComparisonJob.h"
+#include "src/engine/text/TextComparisonJob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/engine/UndoStack.h"
+#include "src/engine/edit/UndoStack.h"
 
 #include <gtest/gtest.h>
 

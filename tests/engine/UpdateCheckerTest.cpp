@@ -1,4 +1,4 @@
-#include "src/engine/UpdateChecker.h"
+#include "src/engine/update/UpdateChecker.h"
 
 #include "Elapsed.h"
 #include "LoopbackServer.h"

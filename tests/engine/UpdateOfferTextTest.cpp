@@ -1,4 +1,4 @@
-#include "src/engine/UpdateOfferText.h"
+#include "src/engine/update/UpdateOfferText.h"
 
 #include "rare/Locale.h"
 #include "rare/Resources.h"

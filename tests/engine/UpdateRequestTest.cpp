@@ -1,5 +1,5 @@
-#include "src/engine/UpdateRequest.h"
-#include "src/engine/UpdateResponse.h"
+#include "src/engine/update/UpdateRequest.h"
+#include "src/engine/update/UpdateResponse.h"
 
 #include "Elapsed.h"
 #include "LoopbackServer.h"

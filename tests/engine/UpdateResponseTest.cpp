@@ -1,4 +1,4 @@
-#include "src/engine/UpdateResponse.h"
+#include "src/engine/update/UpdateResponse.h"
 
 #include <gtest/gtest.h>
 

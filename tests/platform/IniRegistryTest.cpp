@@ -1,8 +1,8 @@
 #include "src/platform/IniRegistry.h"
 
 #include "rare/FileSystem.h"
-#include "src/engine/AppSettings.h"
-#include "src/engine/Colours.h"
+#include "src/engine/settings/AppSettings.h"
+#include "src/engine/settings/Colours.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,45 @@
+#include "src/engine/edit/SaveSide.h"
+
+#include "rare/AtomicFile.h"
+
+#include <string>
+
+namespace lmx {
+
+namespace {
+
+// Lines are gathered into chunks of this size, so that a file of short lines
+// costs a few large writes instead of one system call per line.
+constexpr std::size_t ChunkSize = 256 * 1024;
+
+} // namespace
+
+int SaveSide(const TextComparisonJob &job, int side, const rare::String &path)
+{
+    rare::AtomicFile file;
+    if (!file.Open(path.ToUtf8()))
+        return SaveFailed; // reported: "could not open '%s'"
+    const int last = job.ItemCount() - 1;
+    std::string chunk;
+    chunk.reserve(ChunkSize);
+    bool written = true;
+    for (int row = 0; row <= last && written; ++row) {
+        const std::optional<std::string_view> text = job.GetRowText(side, row);
+        if (!text || text->empty())
+            continue;
+        chunk.append(*text);
+        if (text->back() != '\n' && row != last)
+            chunk.push_back('\n');
+        if (chunk.size() >= ChunkSize) {
+            written = file.Write(chunk);
+            chunk.clear();
+        }
+    }
+    if (written)
+        file.Write(chunk);
+    // A failed write is reported by the commit ("write error saving '%s'
+    // (%s)"), which then removes the temporary file and keeps the old one.
+    return file.Commit() ? 0 : SaveFailed;
+}
+
+} // namespace lmx

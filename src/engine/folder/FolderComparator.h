@@ -1,0 +1,92 @@
+// The criteria of a folder comparison: whether two paired entries differ
+// and how, and the recursive rule for two subfolders.
+#pragma once
+
+#include "src/engine/text/DiffRunner.h"
+#include "src/engine/folder/FolderPairing.h"
+#include "src/engine/folder/FolderSettings.h"
+#include "src/engine/folder/NameFilter.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace lmx {
+
+struct PairVerdict
+{
+    bool differs = false;
+    std::array<std::uint8_t, SideCount> marks{}; // Mark* bits per side
+};
+
+// Receives the rows of one listed level.
+class FolderRowSink
+{
+public:
+    virtual ~FolderRowSink() = default;
+    // A pair; called for a Same pair only when ShowSame is on.
+    virtual void AddPair(const FolderEntry &left, const FolderEntry &right,
+                         const PairVerdict &verdict) = 0;
+    virtual void AddOneSided(int side, const FolderEntry &entry) = 0;
+};
+
+// Works on one thread with its own copy of the settings.  Paths are the
+// system's bytes.
+class FolderComparator
+{
+public:
+    FolderComparator(const FolderSettings &settings, const DiffOptions &diffOptions);
+
+    const FolderSettings &Settings() const { return settings_; }
+
+    // Lists `folder` and applies the name filter.  False when it cannot be
+    // listed (then `out` is left empty).
+    bool ScanSide(const std::string &folder, EntryList &out) const;
+
+    // Pairs two scanned levels of `folders` (left, right) and hands every row
+    // to `sink`.  The lists are emptied.  Answers whether any row differs.
+    bool ListPairs(const std::array<std::string, 2> &folders, EntryList &left, EntryList &right,
+                   FolderRowSink &sink);
+
+    // Every enabled test on a pair of entries of one name and kind, in the
+    // order attributes, date, size, contents.  Where the status of a side is
+    // unknown (a dangling link, an entry gone since the scan) the date and
+    // size tests are left out for the pair.
+    PairVerdict ComparePair(const std::array<std::string, 2> &folders, const FolderEntry &left,
+                            const FolderEntry &right);
+
+    // The recursive rule: scan and filter both subfolders, pair them in quick
+    // mode, stop at the first difference.  Never follows a symbolic link: a
+    // pair in which either side is a link has no content difference.
+    bool CompareFolderPair(const std::array<std::string, 2> &folders, const FolderEntry &left,
+                           const FolderEntry &right);
+    // The same for two folder paths.
+    bool FoldersDiffer(const std::string &left, const std::string &right);
+
+    // Remembers the answer of every subfolder pair judged from now on, so a
+    // caller that lists subfolders one level after another (the recursive
+    // report) walks each subtree once.  Off by default: a normal comparison
+    // judges each pair once anyway.
+    void RememberFolderVerdicts() { remember_ = true; }
+
+private:
+    class QuickJudge;
+    class ListingJudge;
+
+    bool QuickCompare(const std::array<std::string, 2> &folders, const FolderEntry &left,
+                      const FolderEntry &right) const;
+
+    FolderSettings settings_;
+    DiffOptions diffOptions_;
+    NameFilter filter_;
+    PairingRules rules_;
+    bool remember_ = false;
+    std::unordered_map<std::string, bool> verdicts_;
+};
+
+// The comparison's pairing rules: case and missing entries from the
+// settings, the locale's collations.
+PairingRules PairingRulesFor(const FolderSettings &settings);
+
+} // namespace lmx

@@ -1,0 +1,54 @@
+// The comparison of one level of two folders.
+#pragma once
+
+#include "src/engine/job/ComparisonJob.h"
+#include "src/engine/folder/FolderComparator.h"
+#include "src/engine/folder/FolderItem.h"
+#include "src/engine/folder/FolderSettings.h"
+
+namespace lmx {
+
+namespace ResultCode {
+constexpr int LeftFolderMissing = 300;  // missing, empty path, or cannot be listed
+constexpr int MergeFolderMissing = 301; // reserved; never produced
+constexpr int RightFolderMissing = 302;
+} // namespace ResultCode
+
+// Lists the top level of two folders, side by side: one row per name found
+// on either side (after the name filter), each pair judged by the
+// comparator, sorted folders first, then by name ignoring case.  Deeper
+// levels are read only to judge subfolder pairs.  Runs on its worker (see
+// ComparisonJob); the rows belong to the receiver afterwards.
+class FolderComparisonJob : public ComparisonJob
+{
+public:
+    FolderComparisonJob(const rare::String &leftFolder, const rare::String &rightFolder,
+                        const ComparisonSettings &settings, const FolderSettings &folderSettings);
+
+    // 0, or 300 / 302 when the left / right folder is missing or cannot be
+    // listed (a folder that exists but cannot be read would otherwise show
+    // every entry of the other side as one-sided, inviting copies and
+    // deletions on a false picture).
+    int Run() override;
+    // Lists the level with a comparator of the caller's (the recursive
+    // report shares one across levels).  Answers as Run.
+    int RunWith(FolderComparator &comparator);
+    // The same for the two folders given as the system's bytes (names need
+    // not be valid UTF-8, so `paths` may not spell them exactly).
+    int RunWith(FolderComparator &comparator, const std::array<std::string, 2> &folders);
+
+    void SwapSides() override;
+
+    const FolderSettings &Folder() const { return folderSettings_; }
+    FolderItem *FolderItemAt(int index) const { return static_cast<FolderItem *>(ItemAt(index)); }
+
+private:
+    FolderSettings folderSettings_;
+};
+
+// Rows sorted folders first, then by the shown name (the right name of a
+// RightOnly row, the left name otherwise) under the locale's collation
+// ignoring case; names equal but for case in code-unit order.
+void SortFolderRows(std::vector<std::unique_ptr<ResultItem>> &items);
+
+} // namespace lmx

@@ -1,0 +1,107 @@
+#include "src/engine/folder/FolderEntry.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lmx {
+
+namespace {
+
+struct DirCloser
+{
+    void operator()(DIR *dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+bool IsDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Whether this process may not write the entry: the kernel's own answer, so
+// ACLs, read-only mounts and the superuser are judged as they really are.
+bool IsReadOnly(int dirFd, const char *name)
+{
+    if (faccessat(dirFd, name, W_OK, AT_EACCESS) == 0)
+        return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
+void Examine(int dirFd, const dirent &item, FolderEntry &entry, bool readOnly)
+{
+    entry.isLink = item.d_type == DT_LNK;
+    struct stat status;
+    if (item.d_type == DT_UNKNOWN) {
+        // Some file systems give no type in the listing: ask for it.
+        if (fstatat(dirFd, item.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            entry.isLink = S_ISLNK(status.st_mode);
+    }
+    // A link answers for its target; one whose target is missing stays a
+    // file that cannot be read.
+    if (fstatat(dirFd, item.d_name, &status, 0) != 0)
+        return;
+    entry.statusKnown = true;
+    entry.isFolder = S_ISDIR(status.st_mode) ? 1 : 0;
+    entry.isRegular = S_ISREG(status.st_mode);
+    entry.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    entry.size = static_cast<std::int64_t>(status.st_size);
+    if (readOnly && IsReadOnly(dirFd, item.d_name))
+        entry.attributes |= AttrReadOnly;
+}
+
+} // namespace
+
+bool ScanFolder(const std::string &folder, EntryList &out, bool readOnly)
+{
+    DirHandle dir(opendir(folder.c_str()));
+    if (!dir)
+        return false;
+    const int dirFd = dirfd(dir.get());
+    const std::size_t first = out.size();
+    for (;;) {
+        errno = 0;
+        const dirent *item = readdir(dir.get());
+        if (!item) {
+            if (errno == 0)
+                return true;
+            // The listing broke off (the folder vanished or its medium
+            // failed): what was read is all there is.
+            return first != out.size();
+        }
+        if (IsDotOrDotDot(item->d_name))
+            continue;
+        FolderEntry &entry = out.emplace_back();
+        entry.fileName = item->d_name;
+        entry.name = rare::String(std::string_view(entry.fileName), rare::CodePage::Utf8);
+        if (item->d_name[0] == '.')
+            entry.attributes |= AttrHidden;
+        Examine(dirFd, *item, entry, readOnly);
+    }
+}
+
+void AddReadOnly(const std::string &folder, FolderEntry &entry)
+{
+    if (entry.statusKnown && IsReadOnly(AT_FDCWD, JoinPath(folder, entry.fileName).c_str()))
+        entry.attributes |= AttrReadOnly;
+}
+
+std::string JoinPath(const std::string &folder, const std::string &name)
+{
+    if (folder.empty())
+        return name;
+    std::size_t end = folder.size();
+    while (end > 1 && folder[end - 1] == '/')
+        --end;
+    std::string path(folder, 0, end);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+} // namespace lmx

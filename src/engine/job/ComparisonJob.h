@@ -1,0 +1,159 @@
+// The common base of comparison jobs and of their result rows, the hand-over
+// of a finished job, and the navigation over result rows.
+#pragma once
+
+#include "rare/String.h"
+#include "src/engine/job/ComparisonSettings.h"
+#include "src/engine/job/RowKind.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lmx {
+
+// Result codes of a comparison, handed to the completion sink with the job.
+namespace ResultCode {
+constexpr int Done = 0;                 // compared; the job holds the rows
+constexpr int DiffMissing = 100;        // no diff program in the installation folder or on PATH
+constexpr int DiffNotStarted = 101;     // output file not created or diff not started
+constexpr int DiffOutputUnusable = 102; // diff output unreadable or without a difference
+constexpr int LeftFileMissing = 103;    // left file missing, not a regular file, or unreadable
+constexpr int MergeFileMissing = 104;   // the code of side 1; never produced by the text job
+constexpr int RightFileMissing = 105;   // the same as 103 for the right file
+
+// The "file missing" code of a side: 103, 104 or 105.
+constexpr int FileMissing(int side)
+{
+    return LeftFileMissing + side;
+}
+} // namespace ResultCode
+
+// Merge state bits of ResultItem::flags, per side.
+namespace RowFlag {
+constexpr std::uint8_t Removed = 0x01;      // the side shows no line
+constexpr std::uint8_t OtherLine = 0x02;    // the side shows the other side's line
+constexpr std::uint8_t OwnLineEqual = 0x04; // shows its own line after being made equal
+constexpr std::uint8_t Copied = 0x08;
+constexpr std::uint8_t Moved = 0x10;
+constexpr std::uint8_t InsertedEmpty = 0x20;
+} // namespace RowFlag
+
+// The common base of the result rows of text and folder comparisons.
+class ResultItem
+{
+public:
+    ResultItem() = default;
+    explicit ResultItem(RowKind k)
+        : kind(k)
+    {}
+    ResultItem(const ResultItem &) = default;
+    ResultItem &operator=(const ResultItem &) = default;
+    virtual ~ResultItem() = default;
+
+    // Exchanges the side 0 and side 2 entries of the per-side fields and
+    // turns RightOnly into LeftOnly and back; other kinds stay.
+    void SwapResultSides();
+
+    RowKind kind = RowKind::Same;
+    std::array<std::uint8_t, SideCount> flags{};            // RowFlag bits
+    std::array<std::uint16_t, SideCount> version{};         // stamp of the side's last edit
+    std::array<std::uint16_t, SideCount> baselineVersion{}; // stamp of the side's last save
+};
+
+// True when the row belongs to a difference: its kind is neither Same nor
+// Removed.
+bool IsDifference(const ResultItem &item);
+
+// A maximal run of adjacent rows of one kind (not necessarily a parser block).
+struct BlockExtent
+{
+    std::uint32_t first = 0; // index of the first row
+    std::uint32_t last = 0;  // index of the last row (inclusive)
+    const ResultItem *firstItem = nullptr;
+    const ResultItem *lastItem = nullptr;
+    RowKind kind = RowKind::Same;
+
+    friend bool operator==(const BlockExtent &a, const BlockExtent &b)
+    {
+        return a.first == b.first && a.last == b.last && a.kind == b.kind;
+    }
+};
+
+class ComparisonJob;
+
+// Receives a finished job.  Called once per started job, on the job's worker
+// thread, as the worker's last act: from then on the job belongs to the sink
+// and the worker touches neither again (the sink is destroyed right after on
+// the worker thread).
+//
+// The windows implement it by posting an event that owns the job to a
+// long-lived object on the user-interface thread; that object hands the job
+// to its window when the window still exists (a QPointer check) and deletes
+// it otherwise, so a window that went away is never touched and nothing
+// leaks.  Tests implement it with a condition variable.
+class CompletionSink
+{
+public:
+    virtual ~CompletionSink() = default;
+    virtual void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) = 0;
+};
+
+// The common base of the text and folder comparison jobs.  A job is created
+// on the window's thread with a copy of the settings, then started with
+// StartComparison; until the sink receives it only its worker touches it,
+// afterwards only the thread that received it.  No locks are needed.
+class ComparisonJob
+{
+public:
+    explicit ComparisonJob(const ComparisonSettings &settings);
+    ComparisonJob(const ComparisonJob &) = delete;
+    ComparisonJob &operator=(const ComparisonJob &) = delete;
+    // Destroys every row through its virtual destructor.
+    virtual ~ComparisonJob();
+
+    // Exchanges the sides of every row, then the paths of sides 0 and 2.
+    virtual void SwapSides();
+
+    // The thread body: does the whole comparison on the calling thread and
+    // answers its result code.  Called once, by the worker.
+    virtual int Run() = 0;
+
+    int ItemCount() const { return static_cast<int>(items.size()); }
+    // The row at index, or null when index is not a row.
+    ResultItem *ItemAt(int index) const;
+
+    // The run of equal kind containing row index; index must be a row.
+    BlockExtent BlockExtentAt(int index) const;
+    // The difference before, after or nearest to the block of row index.
+    // Every one answers nothing when there is no row at all.  With
+    // wrapAround the search continues at the other end of the rows.
+    std::optional<BlockExtent> PreviousDifference(int index, bool wrapAround) const;
+    std::optional<BlockExtent> NextDifference(int index, bool wrapAround) const;
+    std::optional<BlockExtent> NearestDifference(int index, bool wrapAround) const;
+
+    // Number of difference blocks over rows first..last (inclusive, clamped
+    // to the rows): walking the rows with the previous kind starting as
+    // Same, every row whose kind differs from the previous one and is
+    // neither Same nor Removed starts a block.
+    int CountDifferences(int first, int last) const;
+    // The same over all rows.
+    int CountDifferences() const { return CountDifferences(0, ItemCount() - 1); }
+
+    const ComparisonSettings &Settings() const { return settings_; }
+
+    std::array<rare::String, SideCount> paths; // sides 0 and 2; side 1 empty
+    std::vector<std::unique_ptr<ResultItem>> items;
+
+private:
+    ComparisonSettings settings_;
+};
+
+// Runs job->Run() on a worker thread of its own and hands the job with its
+// result code to `sink` at the end.  The worker owns job and sink until
+// then; nothing waits for it, and it ends by itself.
+void StartComparison(std::unique_ptr<ComparisonJob> job, std::unique_ptr<CompletionSink> sink);
+
+} // namespace lmx

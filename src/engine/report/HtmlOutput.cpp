@@ -1,0 +1,217 @@
+#include "src/engine/report/HtmlOutput.h"
+
+#include "rare/FileSystem.h"
+#include "rare/Thread.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace lmx {
+
+namespace {
+
+const char HexDigits[] = "0123456789ABCDEF";
+
+} // namespace
+
+void AppendHtmlEscaped(std::string &out, std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char *entity;
+        switch (text[i]) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        default:
+            continue;
+        }
+        out.append(text.substr(start, i - start));
+        out.append(entity);
+        start = i + 1;
+    }
+    out.append(text.substr(start));
+}
+
+void AppendHtmlColour(std::string &out, std::uint32_t colour)
+{
+    // 0x00BBGGRR: red first in the page's "#RRGGBB".
+    const unsigned rgb[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
+    out.push_back('#');
+    for (const unsigned channel : rgb) {
+        out.push_back(HexDigits[channel >> 4]);
+        out.push_back(HexDigits[channel & 15]);
+    }
+}
+
+// Large pages cost as much in write calls as in making their text, so the
+// two overlap: the maker hands a full buffer over and goes on in a second
+// one while this thread writes the first.  Only this thread writes to the
+// file until Finish returns.
+class HtmlOutput::Writer
+{
+public:
+    explicit Writer(rare::AtomicFile &file)
+        : file_(file)
+        , buffer_(new char[Capacity])
+    {
+        started_ =
+            rare::StartThread(thread_, [this] { return Run(); }) && rare::ResumeThread(thread_);
+    }
+    ~Writer() { Finish(); }
+
+    // Exchanges `full` (holding `size` bytes) for an empty buffer once the
+    // previous one is written.
+    void Submit(std::unique_ptr<char[]> &full, std::size_t size)
+    {
+        if (!started_) { // no thread: write in place
+            file_.Write(full.get(), size);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        std::swap(full, buffer_);
+        size_ = size;
+        busy_ = true;
+        changed_.notify_all();
+    }
+
+    // Waits until everything submitted is written and ends the thread.
+    void Finish()
+    {
+        if (!started_)
+            return;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return !busy_; });
+            stopping_ = true;
+            changed_.notify_all();
+        }
+        rare::WaitThread(thread_);
+        started_ = false;
+    }
+
+private:
+    int Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return busy_ || stopping_; });
+            if (!busy_)
+                return 0;
+            lock.unlock();
+            file_.Write(buffer_.get(), size_);
+            lock.lock();
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    rare::AtomicFile &file_;
+    std::unique_ptr<char[]> buffer_; // being written while busy_
+    std::size_t size_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    bool started_ = false;
+    rare::ThreadHandle thread_;
+};
+
+HtmlOutput::HtmlOutput()
+    : buffer_(new char[Capacity])
+{}
+
+HtmlOutput::~HtmlOutput() = default;
+
+bool HtmlOutput::Open(const std::string &target)
+{
+    used_ = 0;
+    writer_.reset();
+    if (!file_.Open(target))
+        return false;
+    writer_ = std::make_unique<Writer>(file_);
+    return true;
+}
+
+char *HtmlOutput::Room(std::size_t size)
+{
+    if (Capacity - used_ < size)
+        Flush();
+    return buffer_.get() + used_;
+}
+
+void HtmlOutput::Append(std::string_view text)
+{
+    if (text.empty()) // an empty view may hold no pointer at all
+        return;
+    while (Capacity - used_ < text.size()) {
+        const std::size_t part = Capacity - used_;
+        std::memcpy(buffer_.get() + used_, text.data(), part);
+        used_ = Capacity;
+        text.remove_prefix(part);
+        Flush();
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+}
+
+void HtmlOutput::AppendEscaped(std::string_view text)
+{
+    scratch_.clear();
+    AppendHtmlEscaped(scratch_, text);
+    Append(scratch_);
+}
+
+void HtmlOutput::AppendFileUrl(const rare::String &path)
+{
+    Append(rare::FileUrl(path).ToUtf8());
+}
+
+void HtmlOutput::AppendColour(std::uint32_t colour)
+{
+    scratch_.clear();
+    AppendHtmlColour(scratch_, colour);
+    Append(scratch_);
+}
+
+void HtmlOutput::AppendUnsigned(unsigned long value)
+{
+    char digits[24];
+    char *p = digits + sizeof digits;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    Append(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
+}
+
+void HtmlOutput::Flush()
+{
+    if (used_ > 0 && writer_)
+        writer_->Submit(buffer_, used_);
+    used_ = 0;
+}
+
+bool HtmlOutput::Close()
+{
+    Flush();
+    writer_.reset(); // everything written
+    if (!file_.IsOpen())
+        return false;
+    // A report is re-made from the comparison at will: it is renamed into
+    // place once whole, without the cost of waiting for the disk.
+    return file_.Commit(false);
+}
+
+} // namespace lmx

@@ -1,0 +1,123 @@
+#include "src/engine/text/DiffRunner.h"
+
+#include "rare/FileSystem.h"
+#include "rare/Process.h"
+#include "rare/Report.h"
+#include "rare/TempFile.h"
+#include "rare/UniqueFd.h"
+#include "src/engine/job/ComparisonSettings.h"
+
+#include <algorithm>
+#include <fcntl.h>
+
+namespace lmx {
+
+namespace {
+
+// FindDiffProgram, with the warning when there is none.
+rare::String LocateDiffProgram()
+{
+    rare::String program = FindDiffProgram();
+    if (program.IsEmpty())
+        LMX_WARNING("cannot find diff.exe in install dir");
+    return program;
+}
+
+// Runs `program` on the two files with its output going to `outputFd` and
+// waits for it.  Exit status 0 (same) and 1 (different) are both a complete
+// run; anything else means the output cannot be trusted to be complete.
+int RunDiffInto(const rare::String &program, const rare::String &left, const rare::String &right,
+                int outputFd, bool quiet, const DiffOptions &options)
+{
+    const std::int64_t largerSize = std::max(rare::FileSize(left), rare::FileSize(right));
+    rare::ProcessOptions processOptions;
+    processOptions.outputFd = outputFd;
+    rare::Process process;
+    if (!process.Start(program, DiffArguments(left, right, largerSize, quiet, options),
+                       processOptions)) {
+        LMX_WARNING("CreateProcess() failed");
+        return DiffNotStarted;
+    }
+    const rare::ExitStatus status = process.Wait();
+    if (status.ExitedWith(0) || status.ExitedWith(1))
+        return DiffDone;
+    LMX_WARNING("diff.exe failed");
+    return DiffOutputUnusable;
+}
+
+} // namespace
+
+DiffOptions DiffOptionsFor(const ComparisonSettings &settings)
+{
+    DiffOptions options;
+    options.ignoreBlanks = settings.ignoreBlanks;
+    options.ignoreEmptyLines = settings.ignoreEmptyLines;
+    options.ignoreCase = settings.ignoreCase;
+    return options;
+}
+
+rare::String FindDiffProgram()
+{
+    const rare::String installed = rare::InstallFile(u"diff");
+    if (!installed.IsEmpty()) {
+        rare::String program = rare::FindProgram(installed);
+        if (!program.IsEmpty())
+            return program;
+    }
+    return rare::FindProgram(u"diff");
+}
+
+std::vector<rare::String> DiffArguments(const rare::String &left, const rare::String &right,
+                                        std::int64_t largerSize, bool quiet,
+                                        const DiffOptions &options)
+{
+    std::vector<rare::String> arguments{u"-a", largerSize <= MinimalDiffLimit ? u"-d" : u"-H"};
+    if (options.ignoreBlanks == 2)
+        arguments.emplace_back(u"-b");
+    else if (options.ignoreBlanks == 1)
+        arguments.emplace_back(u"-w");
+    if (options.ignoreEmptyLines)
+        arguments.emplace_back(u"-B");
+    if (options.ignoreCase)
+        arguments.emplace_back(u"-i");
+    if (quiet)
+        arguments.emplace_back(u"-q");
+    // After "--" a path that begins with "-" is still a path.
+    arguments.emplace_back(u"--");
+    arguments.push_back(left);
+    arguments.push_back(right);
+    return arguments;
+}
+
+int RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
+            bool quiet, const DiffOptions &options)
+{
+    const rare::String program = LocateDiffProgram();
+    if (program.IsEmpty())
+        return DiffProgramMissing;
+    const rare::UniqueFd fd(
+        open(output.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd) {
+        LMX_WARNING("CreateFile() failed");
+        return DiffNotStarted;
+    }
+    return RunDiffInto(program, left, right, fd.Get(), quiet, options);
+}
+
+int DiffFiles(const rare::String &left, const rare::String &right, const DiffOptions &options,
+              std::vector<Block> &blocks)
+{
+    const rare::String program = LocateDiffProgram();
+    if (program.IsEmpty())
+        return DiffProgramMissing;
+    rare::TempFile output = rare::TempFile::Create();
+    if (!output.IsValid()) {
+        LMX_WARNING("CreateFile() failed");
+        return DiffNotStarted;
+    }
+    const int result = RunDiffInto(program, left, right, output.Fd(), false, options);
+    output.CloseFd();
+    return result == DiffDone ? ParseDiffOutput(output.Path(), blocks) : result;
+}
+
+} // namespace lmx

@@ -1,0 +1,60 @@
+// Running the external GNU diff program on two files.
+#pragma once
+
+#include "rare/String.h"
+#include "src/engine/text/DiffParser.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lmx {
+
+// Comparison options, read from the settings by the caller when a comparison
+// starts.
+struct DiffOptions
+{
+    // 0: white space counts; 1: all white space ignored (-w); 2: changes in
+    // the amount of white space ignored (-b).
+    int ignoreBlanks = 0;
+    bool ignoreEmptyLines = false; // -B
+    bool ignoreCase = false;       // -i
+};
+
+struct ComparisonSettings;
+// The options of diff that a comparison's settings ask for.
+DiffOptions DiffOptionsFor(const ComparisonSettings &settings);
+
+// Larger of two file sizes up to which diff searches for a minimal set of
+// changes (-d); above it diff uses its heuristic for large files (-H).
+constexpr std::int64_t MinimalDiffLimit = 1048576;
+
+// The full path of the diff program: `diff` in the installation folder when
+// it is an executable regular file there, else the first `diff` on PATH
+// found through absolute entries only.  Empty when there is none.
+rare::String FindDiffProgram();
+
+// The arguments of one run (argv[1...]): "-a", "-d" or "-H" by `largerSize`
+// (the larger of the two files' sizes, -1 when neither can be read), "-b" or
+// "-w", "-B", "-i", "-q" as asked, then "--" and the two paths as given.
+std::vector<rare::String> DiffArguments(const rare::String &left, const rare::String &right,
+                                        std::int64_t largerSize, bool quiet,
+                                        const DiffOptions &options);
+
+// Runs diff on `left` and `right` with standard output and standard error in
+// the file `output` and waits for it to end.  The file is emptied first (or
+// created privately when missing, never through a symbolic link); the caller
+// owns it and removes it after parsing: use a rare::TempFile, or DiffFiles.
+// Returns 0 when diff ran to completion (exit status 0 or 1: the output tells
+// whether the files differ), 100 when there is no diff program, 101 when the
+// output file cannot be opened or diff cannot be started, 102 when diff
+// failed (exit status 2, or ended by a signal).  Every failure is reported.
+int RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
+            bool quiet, const DiffOptions &options);
+
+// RunDiff and ParseDiffOutput in turn through a temporary file that is gone
+// when this returns: appends the blocks of the two files' differences and
+// answers 0, 100, 101 or 102.
+int DiffFiles(const rare::String &left, const rare::String &right, const DiffOptions &options,
+              std::vector<Block> &blocks);
+
+} // namespace lmx

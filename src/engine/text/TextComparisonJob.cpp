@@ -1,0 +1,488 @@
+#include "src/engine/text/TextComparisonJob.h"
+
+#include "rare/FileSystem.h"
+#include "rare/Report.h"
+#include "rare/Thread.h"
+#include "rare/UniqueFd.h"
+#include "src/engine/text/DiffParser.h"
+#include "src/engine/text/DiffRunner.h"
+#include "src/engine/text/TextRowBuilder.h"
+#include "src/engine/text/Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+#include <utility>
+
+namespace lmx {
+
+namespace {
+
+constexpr int BuiltSides[] = {LeftSide, RightSide};
+
+bool IsLineEndByte(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+bool EndsWithLineFeed(const std::unique_ptr<char[]> &buffer, std::int32_t size)
+{
+    return size > 0 && buffer[size - 1] == '\n';
+}
+
+// The final line-feed adjustment: when exactly one file ends with a line
+// feed and the last block holds lines of that file only, the last two blocks
+// change places, so that the lines of the file without the final line feed
+// come after the other file's lines.
+void AdjustFinalLineFeed(std::vector<Block> &blocks, const std::array<bool, SideCount> &endsWithLf)
+{
+    if (blocks.size() < 2 || endsWithLf[LeftSide] == endsWithLf[RightSide])
+        return;
+    Block &x = blocks.back();
+    Block &y = blocks[blocks.size() - 2];
+    const bool lastIsEndingFile = (x.kind == RowKind::RightOnly && endsWithLf[RightSide]) ||
+                                  (x.kind == RowKind::LeftOnly && endsWithLf[LeftSide]);
+    if (!lastIsEndingFile)
+        return;
+    const Block oldX = x;
+    const Block oldY = y;
+    y = {oldX.kind, oldY.firstRow, oldY.firstRow + oldX.lastRow - oldX.firstRow};
+    x = {oldY.kind, y.lastRow + 1, oldX.lastRow};
+}
+
+} // namespace
+
+TextComparisonJob::TextComparisonJob(const rare::String &leftPath, const rare::String &rightPath,
+                                     const ComparisonSettings &settings)
+    : ComparisonJob(settings)
+{
+    paths[LeftSide] = leftPath;
+    paths[RightSide] = rightPath;
+}
+
+// The rows go first (they point into the buffers and the segment pool),
+// then the buffers and the pool.
+TextComparisonJob::~TextComparisonJob()
+{
+    items.clear();
+    TextRow::TrimRows();
+}
+
+namespace {
+
+std::size_t CountLines(const char *begin, const char *end)
+{
+    std::size_t lines = 0;
+    for (const char *p = begin; p < end; ++lines) {
+        const void *lf = std::memchr(p, '\n', end - p);
+        p = lf ? static_cast<const char *>(lf) + 1 : end;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The loader of Run, while diff runs: both files at once, then what needs
+// the files but not the blocks: the unmarked segments of every left line
+// (most rows show them unchanged, and their right line shares them when it
+// is the same) and memory for the rows, of which there are at least as many
+// as either file has lines.
+int TextComparisonJob::LoadAndPrepare()
+{
+    int rightCode = ResultCode::Done;
+    std::size_t rightLines = 0;
+    auto loadRight = [this, &rightCode, &rightLines] {
+        rightCode = LoadSide(RightSide);
+        if (rightCode == ResultCode::Done)
+            rightLines =
+                CountLines(buffer[RightSide].get(), buffer[RightSide].get() + size[RightSide]);
+        return 0;
+    };
+    rare::ThreadHandle right;
+    const bool apart =
+        rare::StartThread(right, std::function<int()>(loadRight)) && rare::ResumeThread(right);
+    const int leftCode = LoadSide(LeftSide);
+    if (!apart)
+        loadRight();
+    std::size_t leftLines = 0;
+    rare::ThreadHandle reserver;
+    bool reserving = false;
+    if (leftCode == ResultCode::Done) {
+        const char *begin = buffer[LeftSide].get();
+        leftLines = CountLines(begin, begin + size[LeftSide]);
+        reserving = rare::StartThread(reserver, std::function<int()>([leftLines] {
+                                          TextRow::ReserveRows(leftLines + 100);
+                                          return 0;
+                                      })) &&
+                    rare::ResumeThread(reserver);
+        PrepareLeftSegments(leftLines);
+    }
+    if (apart)
+        rare::WaitThread(right);
+    if (reserving)
+        rare::WaitThread(reserver);
+    if (leftCode != ResultCode::Done)
+        return leftCode;
+    if (rightCode != ResultCode::Done)
+        return rightCode;
+    loaded_ = true;
+    const std::size_t rows = std::max(leftLines, rightLines) + 100;
+    items.reserve(rows);
+    TextRow::ReserveRows(rows); // what the reserver left to do
+    return ResultCode::Done;
+}
+
+void TextComparisonJob::PrepareLeftSegments(std::size_t leftLines)
+{
+    const char *cursor = buffer[LeftSide].get();
+    const char *end = cursor + size[LeftSide];
+    std::uint8_t codes[Segment::MaxCount];
+    while (cursor < end) {
+        const LineStep step = NextLine(cursor, end);
+        const bool lineEnd = cursor + step.length < end && IsLineEndByte(cursor[step.length]);
+        segmentPool_.Append(codes, BuildSegmentCodes(cursor, step.length, lineEnd, nullptr, codes));
+        cursor = step.next;
+    }
+    preparedLines_ = leftLines;
+}
+
+void TextComparisonJob::SwapSides()
+{
+    ComparisonJob::SwapSides();
+    for (auto &item : items)
+        static_cast<TextRow &>(*item).SwapTextSides();
+    std::swap(buffer[LeftSide], buffer[RightSide]);
+    std::swap(size[LeftSide], size[RightSide]);
+    std::swap(readOnly[LeftSide], readOnly[RightSide]);
+}
+
+int TextComparisonJob::Run()
+{
+    for (const int side : BuiltSides) {
+        if (paths[side].IsEmpty() || !rare::FileExists(paths[side]))
+            return ResultCode::FileMissing(side);
+    }
+    // The files are loaded while diff runs: the two do not depend on each
+    // other until the rows are built.
+    int loadCode = ResultCode::Done;
+    rare::ThreadHandle loader;
+    const bool parallel = rare::StartThread(loader,
+                                            [this, &loadCode] {
+                                                loadCode = LoadAndPrepare();
+                                                return 0;
+                                            }) &&
+                          rare::ResumeThread(loader);
+    if (!parallel)
+        loadCode = LoadFiles();
+
+    const DiffOptions options = DiffOptionsFor(Settings());
+    std::vector<Block> blocks;
+    const int diffCode = DiffFiles(paths[LeftSide], paths[RightSide], options, blocks);
+    if (parallel)
+        rare::WaitThread(loader);
+    if (diffCode != ResultCode::Done)
+        return diffCode;
+    if (loadCode != ResultCode::Done)
+        return loadCode;
+    // BuildModel numbers the lines as it makes the rows.
+    return BuildModel(std::move(blocks));
+}
+
+int TextComparisonJob::LoadFiles()
+{
+    if (loaded_)
+        return ResultCode::Done;
+    for (const int side : BuiltSides) {
+        const int code = LoadSide(side);
+        if (code != ResultCode::Done)
+            return code;
+    }
+    loaded_ = true;
+    return ResultCode::Done;
+}
+
+int TextComparisonJob::LoadSide(int side)
+{
+    if (!LoadFile(paths[side], buffer[side], size[side])) {
+        LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
+        return ResultCode::FileMissing(side);
+    }
+    readOnly[side] = rare::IsReadOnly(paths[side]);
+    return ResultCode::Done;
+}
+
+bool TextComparisonJob::LoadFile(const rare::String &path, std::unique_ptr<char[]> &bytes,
+                                 std::int32_t &byteCount)
+{
+    const std::int64_t fileSize = rare::FileSize(path);
+    if (fileSize < 0)
+        return false;
+    if (fileSize > INT32_MAX) {
+        LMX_WARNING("'%s' is too large to compare", path.ToUtf8().c_str());
+        return false;
+    }
+    const std::int32_t wanted = static_cast<std::int32_t>(fileSize);
+    std::unique_ptr<char[]> loaded(new (std::nothrow) char[wanted > 0 ? wanted : 1]);
+    if (!loaded)
+        LMX_OUT_OF_MEMORY();
+    const rare::UniqueFd fd(::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        LMX_WARNING("could not open '%s'", path.ToUtf8().c_str());
+        return false;
+    }
+    // One read normally does it; the loop only covers interrupted reads.
+    std::int32_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd.Get(), loaded.get() + got, wanted - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::int32_t>(n);
+    }
+    if (got < wanted) {
+        LMX_WARNING("cannot read '%s'\n%s", path.ToUtf8().c_str(),
+                    rare::ErrorReport().ToUtf8().c_str());
+        return false;
+    }
+    bytes = std::move(loaded);
+    byteCount = wanted;
+    return true;
+}
+
+LineStep TextComparisonJob::NextLine(const char *cursor, const char *end)
+{
+    if (cursor == EmptyLineText)
+        return {cursor + 2, 0, 0};
+    const char *lf = static_cast<const char *>(std::memchr(cursor, '\n', end - cursor));
+    const char *next = lf ? lf + 1 : end;
+    int shown = static_cast<int>(next - cursor);
+    if (lf) {
+        --shown;
+        if (shown > 0 && lf[-1] == '\r')
+            --shown;
+    }
+    int cut = std::min(shown, MaxLineLength);
+    // Never cut inside a UTF-8 character: step back over its continuation
+    // bytes (at most three) to the byte that starts it.
+    if (cut < shown) {
+        int back = 0;
+        while (back < 3 && (static_cast<unsigned char>(cursor[cut - back]) & 0xC0) == 0x80)
+            ++back;
+        const unsigned char lead = static_cast<unsigned char>(cursor[cut - back]);
+        if (back > 0 && lead >= 0xC0 && Utf8SequenceLength(lead) > back)
+            cut -= back;
+    }
+    return {next, shown, static_cast<std::uint16_t>(cut)};
+}
+
+const char *TextComparisonJob::BufferEndOf(const char *text) const
+{
+    if (text == EmptyLineText)
+        return EmptyLineText + 2;
+    for (const int side : BuiltSides) {
+        const char *begin = buffer[side].get();
+        if (begin && text >= begin && text <= begin + size[side])
+            return begin + size[side];
+    }
+    return nullptr;
+}
+
+void TextComparisonJob::BuildSegments(TextRow &row, int side, const std::uint8_t *marks)
+{
+    const char *text = row.text[side];
+    if (!text) {
+        row.segments[side].Clear();
+        return;
+    }
+    const char *end = BufferEndOf(text);
+    const int length = row.length[side];
+    const bool hasLineEnd = end && text + length < end && IsLineEndByte(text[length]);
+    std::uint8_t codes[Segment::MaxCount];
+    row.segments[side] =
+        segmentPool_.Add(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes));
+}
+
+void TextComparisonJob::InlineDifferences(std::string_view a, std::string_view b,
+                                          std::vector<std::uint8_t> &marksA,
+                                          std::vector<std::uint8_t> &marksB)
+{
+    differ_.Compare(a, b, marksA, marksB);
+}
+
+int TextComparisonJob::BuildModel(std::vector<Block> blocks)
+{
+    const int code = LoadFiles();
+    if (code != ResultCode::Done)
+        return code;
+
+    items.reserve(
+        std::max(items.capacity(),
+                 blocks.empty() ? 100 : static_cast<std::size_t>(blocks.back().lastRow) + 101));
+    const std::array<bool, SideCount> endsWithLf = {EndsWithLineFeed(buffer[0], size[0]), false,
+                                                    EndsWithLineFeed(buffer[2], size[2])};
+    if (size[LeftSide] > 0 && size[RightSide] > 0 && Settings().ignoreBlanks == 0)
+        AdjustFinalLineFeed(blocks, endsWithLf);
+
+    if (!Settings().ignoreEmptyLines)
+        AddTrailingBlocks(blocks);
+    std::vector<LanePlan> plans = PlanLanes(blocks, Settings().ignoreEmptyLines, rowsPerBuilder_);
+    if (plans.size() > 1 && !BuildInLanes(blocks, plans))
+        plans = PlanLanes(blocks, true); // the files do not hold the lines the blocks say
+    if (plans.size() == 1)
+        BuildInLanes(blocks, plans);
+    preparedLines_ = 0;
+    return ResultCode::Done;
+}
+
+// Without the resynchronisation the rows after the last block are those of
+// a Same block of the left lines that remain (each with the next right line,
+// or none once the right file is used up), so they are added as blocks
+// here, and long Same blocks are cut into pieces, for the builders to share.
+void TextComparisonJob::AddTrailingBlocks(std::vector<Block> &blocks) const
+{
+    std::size_t leftLinesUsed = 0;
+    for (const Block &block : blocks) {
+        if (block.kind != RowKind::RightOnly)
+            leftLinesUsed += block.lastRow - block.firstRow + 1;
+    }
+    const std::size_t leftLines =
+        preparedLines_ > 0
+            ? preparedLines_
+            : CountLines(buffer[LeftSide].get(), buffer[LeftSide].get() + size[LeftSide]);
+    const std::int32_t next = blocks.empty() ? 0 : blocks.back().lastRow + 1;
+    if (leftLines > leftLinesUsed)
+        blocks.push_back(
+            {RowKind::Same, next, next + static_cast<std::int32_t>(leftLines - leftLinesUsed) - 1});
+
+    const std::int32_t piece =
+        static_cast<std::int32_t>(std::max<std::size_t>(rowsPerBuilder_ / 4, 1));
+    std::vector<Block> cut;
+    cut.reserve(blocks.size());
+    for (const Block &block : blocks) {
+        Block rest = block;
+        while (rest.kind == RowKind::Same && rest.lastRow - rest.firstRow + 1 > piece) {
+            cut.push_back({RowKind::Same, rest.firstRow, rest.firstRow + piece - 1});
+            rest.firstRow += piece;
+        }
+        cut.push_back(rest);
+    }
+    blocks = std::move(cut);
+}
+
+// Runs one row builder per plan, the first on this thread; the rows of the
+// blocks go into their places in `items`, the rows after the last block are
+// appended.  False (and no rows) when a stretch does not find its lines.
+bool TextComparisonJob::BuildInLanes(const std::vector<Block> &blocks,
+                                     const std::vector<LanePlan> &plans)
+{
+    const bool parallel = plans.size() > 1;
+    if (parallel)
+        items.resize(plans.back().firstRow + plans.back().rows);
+    std::vector<std::unique_ptr<ResultItem>> trailing;
+    std::vector<InlineDiffer> differs(plans.size() - 1);
+    std::vector<char> failed(plans.size(), 0);
+    lanePools_.clear();
+    for (std::size_t p = 0; p < plans.size(); ++p)
+        lanePools_.push_back(std::make_unique<SegmentPool>());
+
+    auto runLane = [&](std::size_t p) {
+        const LanePlan &plan = plans[p];
+        RowLane lane;
+        lane.settings = &Settings();
+        for (const int side : BuiltSides) {
+            const char *begin = buffer[side].get();
+            lane.end[side] = begin + size[side];
+            lane.cursor[side] = SkipLines(begin, lane.end[side], plan.lines[side]);
+            lane.lineNo[side] = static_cast<std::int32_t>(plan.lines[side]);
+            if (!lane.cursor[side]) {
+                failed[p] = 1;
+                return;
+            }
+        }
+        lane.prepared = &segmentPool_;
+        lane.preparedLines = preparedLines_;
+        lane.pool = lanePools_[p].get();
+        lane.differ = p == 0 ? &differ_ : &differs[p - 1];
+        if (parallel) {
+            lane.slots = &items[plan.firstRow];
+            lane.slotCount = plan.rows;
+        }
+        const bool last = p + 1 == plans.size();
+        lane.rows = parallel ? &trailing : &items;
+        const RowSlotClaim claim(plan.rows);
+        TextRowBuilder builder(lane);
+        for (std::size_t b = plan.firstBlock; b < plan.endBlock; ++b)
+            builder.AddBlock(blocks[b].kind, blocks[b].lastRow - blocks[b].firstRow + 1);
+        if (last)
+            builder.AddTrailingRows();
+    };
+
+    std::vector<rare::ThreadHandle> helpers(plans.size());
+    std::vector<char> started(plans.size(), 0);
+    for (std::size_t p = 1; p < plans.size(); ++p) {
+        started[p] = rare::StartThread(helpers[p], std::function<int()>([&runLane, p] {
+                                           runLane(p);
+                                           return 0;
+                                       })) &&
+                     rare::ResumeThread(helpers[p]);
+    }
+    runLane(0);
+    for (std::size_t p = 1; p < plans.size(); ++p) {
+        if (started[p])
+            rare::WaitThread(helpers[p]);
+        else
+            runLane(p);
+    }
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
+        items.clear();
+        lanePools_.clear();
+        return false;
+    }
+    for (auto &row : trailing)
+        items.push_back(std::move(row));
+    return true;
+}
+
+void TextComparisonJob::NumberLines()
+{
+    std::array<std::int32_t, SideCount> counter{};
+    for (auto &item : items) {
+        auto &row = static_cast<TextRow &>(*item);
+        for (const int side : BuiltSides) {
+            const RowKind without = side == LeftSide ? RowKind::RightOnly : RowKind::LeftOnly;
+            // A side made to show the other side's line (a copied line) has
+            // that line, although it has no text of its own.
+            const int shown = (row.flags[side] & RowFlag::OtherLine) ? SideCount - 1 - side : side;
+            const bool hasLine =
+                row.kind != without && row.kind != RowKind::Removed && row.text[shown];
+            row.lineNo[side] = hasLine ? counter[side]++ : -1;
+        }
+    }
+}
+
+std::optional<std::string_view> TextComparisonJob::GetRowText(int side, int index) const
+{
+    const TextRow *row = RowAt(index);
+    if (!row || side < 0 || side >= SideCount)
+        return std::nullopt;
+    const std::uint8_t f = row->flags[side];
+    if (f & RowFlag::Removed)
+        return std::nullopt;
+    const int from = (f & RowFlag::OtherLine) ? (side == LeftSide ? RightSide : LeftSide) : side;
+    const char *text = row->text[from];
+    if (!text)
+        return std::nullopt;
+    const char *end = BufferEndOf(text);
+    if (!end) {
+        LMX_WARNING("row %d points outside the compared files", index);
+        return std::nullopt;
+    }
+    return std::string_view(text, NextLine(text, end).next - text);
+}
+
+} // namespace lmx

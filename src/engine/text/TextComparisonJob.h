@@ -1,0 +1,133 @@
+// A text comparison: diff, parse, load both files, build the rows.
+#pragma once
+
+#include "src/engine/job/ComparisonJob.h"
+#include "src/engine/text/InlineDiffer.h"
+#include "src/engine/text/TextRow.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace lmx {
+
+struct Block;
+struct LanePlan;
+
+// How FindNext and FindPrevious match (the FindMatchCase and FindWholeWord
+// settings, read by the caller on the user-interface thread).
+struct FindOptions
+{
+    bool matchCase = false;
+    bool wholeWord = false;
+};
+
+// One step over a buffer of lines.
+struct LineStep
+{
+    const char *next = nullptr; // the byte after the line end
+    int displayLength = 0;      // bytes without the line end, not cut
+    std::uint16_t length = 0;   // the display length cut to MaxLineLength
+};
+
+// The compared-text model.  Built on the job's worker thread by Run; from
+// the hand-over on used only by the thread that received the job.
+class TextComparisonJob : public ComparisonJob
+{
+public:
+    TextComparisonJob(const rare::String &leftPath, const rare::String &rightPath,
+                      const ComparisonSettings &settings);
+    ~TextComparisonJob() override;
+
+    // Exchanges left and right everywhere: rows, paths, buffers, flags.
+    // Nothing is compared again.
+    void SwapSides() override;
+
+    // The thread body: checks the paths, runs diff, parses its output, loads
+    // the files, builds and numbers the rows.  Answers a ResultCode.
+    int Run() override;
+
+    // Loads both files (unless LoadFiles did already) and turns `blocks`
+    // (the parser's, in row order) into numbered rows.  0, or 103/105 when a file
+    // cannot be loaded.
+    int BuildModel(std::vector<Block> blocks);
+
+    // Loads both files and their read-only flags; 0, 103 or 105.  (Run
+    // loads them while diff runs.)  A second call does nothing.
+    int LoadFiles();
+
+    // Rows per builder when BuildModel builds a large model in stretches at
+    // once (tests make it small to cover the stretches).
+    void SetRowsPerBuilder(std::size_t rows) { rowsPerBuilder_ = rows; }
+
+    // Numbers the lines of sides 0 and 2 in row order.  A side that a row
+    // leaves without a line gets -1 and does not advance its counter; a side
+    // that shows the other side's line (a copied line) is numbered.
+    void NumberLines();
+
+    // The bytes of the row's line on a side as they would be written out,
+    // line end included; nothing when the row shows no line there.
+    std::optional<std::string_view> GetRowText(int side, int row) const;
+
+    // The next (previous) row after (before) start whose text on `side`
+    // contains `text`, wrapping around and ending with start itself; -1 when
+    // none does.
+    int FindNext(int side, int start, std::string_view text, const FindOptions &options) const;
+    int FindPrevious(int side, int start, std::string_view text, const FindOptions &options) const;
+
+    // True when the side's file could not be opened for writing.
+    bool ReadOnly(int side) const { return readOnly[side]; }
+
+    TextRow *RowAt(int index) const { return static_cast<TextRow *>(ItemAt(index)); }
+
+    // Reads the whole file at `path` in one read.  False (with a warning)
+    // when its size cannot be learnt, it cannot be opened or not read whole.
+    static bool LoadFile(const rare::String &path, std::unique_ptr<char[]> &buffer,
+                         std::int32_t &size);
+
+    // The line starting at cursor, ending at end at the latest.
+    static LineStep NextLine(const char *cursor, const char *end);
+
+    // One mark per byte of a and b: 0 for bytes of their longest common
+    // subsequence, 1 for the others.  a and b are the shown bytes plus the
+    // first line-end byte when there is one.
+    void InlineDifferences(std::string_view a, std::string_view b,
+                           std::vector<std::uint8_t> &marksA, std::vector<std::uint8_t> &marksB);
+
+    // Builds row.segments[side] from the row's text and length on that side,
+    // marking the bytes whose mark is non-zero (marks may be null).
+    void BuildSegments(TextRow &row, int side, const std::uint8_t *marks);
+
+    std::array<bool, SideCount> readOnly{};
+    std::array<std::unique_ptr<char[]>, SideCount> buffer; // sides 0 and 2
+    std::array<std::int32_t, SideCount> size{};
+
+private:
+    void AddTrailingBlocks(std::vector<Block> &blocks) const;
+    bool BuildInLanes(const std::vector<Block> &blocks, const std::vector<LanePlan> &plans);
+
+    int FindFrom(int side, int start, int direction, std::string_view text,
+                 const FindOptions &options) const;
+
+    // The end of the buffer that holds `text` (EmptyLineText included), or
+    // null when no buffer does.
+    const char *BufferEndOf(const char *text) const;
+    int LoadSide(int side);
+    int LoadAndPrepare();
+    void PrepareLeftSegments(std::size_t leftLines);
+
+    InlineDiffer differ_;     // one table for every pair of this job
+    SegmentPool segmentPool_; // prepared left segments, and BuildSegments's
+    // The segment blocks of the rows BuildModel made, one pool per builder.
+    std::vector<std::unique_ptr<SegmentPool>> lanePools_;
+    // Left lines whose unmarked segments PrepareLeftSegments put first in
+    // the pool.
+    std::size_t preparedLines_ = 0;
+    std::size_t rowsPerBuilder_ = 50000;
+    bool loaded_ = false;
+};
+
+} // namespace lmx

@@ -1,0 +1,506 @@
+#include "src/engine/text/TextRow.h"
+
+#include "rare/Report.h"
+#include "src/engine/text/Utf8.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lmx {
+
+SegmentArray::SegmentArray(const SegmentArray &other)
+{
+    *this = other;
+}
+
+SegmentArray &SegmentArray::operator=(const SegmentArray &other)
+{
+    if (this == &other)
+        return *this;
+    if (other.word_ & OwnedBit) {
+        Assign(other.Data(), other.Count());
+    } else {
+        Free();
+        word_ = other.word_;
+    }
+    return *this;
+}
+
+SegmentArray &SegmentArray::operator=(SegmentArray &&other) noexcept
+{
+    if (this != &other) {
+        Free();
+        word_ = other.word_;
+        other.word_ = 0;
+    }
+    return *this;
+}
+
+SegmentArray SegmentArray::Shared(const std::uint8_t *block)
+{
+    SegmentArray array;
+    array.word_ = reinterpret_cast<std::uintptr_t>(block);
+    return array;
+}
+
+void SegmentArray::Free()
+{
+    if (word_ & OwnedBit)
+        std::free(const_cast<std::uint8_t *>(Block()));
+    word_ = 0;
+}
+
+void SegmentArray::Assign(const std::uint8_t *codes, int count)
+{
+    count = std::clamp(count, 0, Segment::MaxCount);
+    std::uint8_t *block = nullptr;
+    if (count > 0) {
+        // Copied before the old block goes: codes may point into it.
+        block = static_cast<std::uint8_t *>(std::malloc(count + 1));
+        if (!block)
+            LMX_OUT_OF_MEMORY();
+        block[0] = static_cast<std::uint8_t>(count);
+        std::memcpy(block + 1, codes, count);
+    }
+    Free();
+    if (block)
+        word_ = reinterpret_cast<std::uintptr_t>(block) | OwnedBit;
+}
+
+const std::uint8_t *SegmentPool::Store(const std::uint8_t *codes, int count)
+{
+    count = std::clamp(count, 0, Segment::MaxCount);
+    // An even size keeps every block at an even address.
+    const std::size_t need = (static_cast<std::size_t>(count) + 2) & ~std::size_t(1);
+    if (static_cast<std::size_t>(end_ - next_) < need) {
+        constexpr std::size_t ChunkBytes = 256 * 1024;
+        std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[ChunkBytes]);
+        if (!chunk)
+            LMX_OUT_OF_MEMORY();
+        if (!chunks_.empty())
+            usedEnds_.push_back(next_);
+        next_ = chunk.get();
+        end_ = next_ + ChunkBytes;
+        chunks_.push_back(std::move(chunk));
+    }
+    std::uint8_t *block = next_;
+    next_ += need;
+    block[0] = static_cast<std::uint8_t>(count);
+    std::memcpy(block + 1, codes, count);
+    return block;
+}
+
+SegmentArray SegmentPool::Add(const std::uint8_t *codes, int count)
+{
+    return count > 0 ? SegmentArray::Shared(Store(codes, count)) : SegmentArray();
+}
+
+SegmentArray SegmentPool::Append(const std::uint8_t *codes, int count)
+{
+    const std::uint8_t *block = Store(codes, count);
+    return block[0] > 0 ? SegmentArray::Shared(block) : SegmentArray();
+}
+
+const std::uint8_t *SegmentPool::UsedEnd(std::size_t chunk) const
+{
+    return chunk < usedEnds_.size() ? usedEnds_[chunk] : next_;
+}
+
+SegmentArray SegmentPool::Reader::Next()
+{
+    if (!at_)
+        at_ = pool_.chunks_.empty() ? nullptr : pool_.chunks_[0].get();
+    if (at_ && at_ == pool_.UsedEnd(chunk_) && chunk_ + 1 < pool_.chunks_.size())
+        at_ = pool_.chunks_[++chunk_].get();
+    if (!at_ || at_ == pool_.UsedEnd(chunk_))
+        return SegmentArray();
+    const std::uint8_t *block = at_;
+    at_ += (static_cast<std::size_t>(block[0]) + 2) & ~std::size_t(1);
+    return block[0] > 0 ? SegmentArray::Shared(block) : SegmentArray();
+}
+
+namespace {
+
+// Fixed-size slots for rows, carved from large chunks.  Shared by every
+// thread (workers build rows, the user-interface thread frees them), so one
+// mutex guards it; when the last row goes, the chunks go back too.
+class RowSlab
+{
+public:
+    void *Allocate()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++live_;
+        return Take();
+    }
+
+    // `count` slots at once, chained through their first word; they count
+    // as live until they are given back or used.
+    void *Claim(std::size_t count)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        live_ += count;
+        Slot *chain = nullptr;
+        for (; count > 0; --count) {
+            auto *slot = static_cast<Slot *>(Take());
+            slot->next = chain;
+            chain = slot;
+        }
+        return chain;
+    }
+
+    // Gives back a chain of claimed slots that were not used.
+    void Unclaim(void *chain)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto *slot = static_cast<Slot *>(chain); slot;) {
+            Slot *next = slot->next;
+            slot->next = free_;
+            free_ = slot;
+            ++freeCount_;
+            --live_;
+            slot = next;
+        }
+        if (live_ == 0)
+            FreeAll();
+    }
+
+private:
+    // A free slot; called with the mutex held.
+    void *Take()
+    {
+        if (free_) {
+            Slot *slot = free_;
+            free_ = slot->next;
+            --freeCount_;
+            return slot;
+        }
+        if (next_ == end_) {
+            char *chunk;
+            if (!spare_.empty()) {
+                chunk = spare_.back();
+                spare_.pop_back();
+            } else {
+                chunk = NewChunk();
+                chunks_.push_back(chunk);
+            }
+            next_ = chunk;
+            end_ = chunk + ChunkBytes;
+        }
+        void *slot = next_;
+        next_ += SlotSize;
+        return slot;
+    }
+
+public:
+    void Release(void *row)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto *slot = static_cast<Slot *>(row);
+        slot->next = free_;
+        free_ = slot;
+        ++freeCount_;
+        if (--live_ == 0)
+            FreeAll();
+    }
+
+    // Makes room for `count` more rows in memory already touched, so that
+    // building them later takes no page faults.  The chunks are filled
+    // outside the lock: other threads go on meanwhile.
+    void Reserve(std::size_t count)
+    {
+        std::size_t available;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            available = freeCount_ + (end_ - next_) / SlotSize + spare_.size() * SlotsPerChunk;
+        }
+        for (; available < count; available += SlotsPerChunk) {
+            char *chunk = NewChunk();
+            // One write per page brings it in.  (Not memset to zero: a
+            // compiler may turn malloc and memset into calloc, which
+            // touches nothing.)
+            volatile char *page = chunk;
+            for (std::size_t at = 0; at < ChunkBytes; at += 4096)
+                page[at] = 1;
+            std::lock_guard<std::mutex> lock(mutex_);
+            chunks_.push_back(chunk);
+            spare_.push_back(chunk);
+        }
+    }
+
+    // Gives every chunk back when no row lives (a reservation unused).
+    void Trim()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (live_ == 0)
+            FreeAll();
+    }
+
+private:
+    struct Slot
+    {
+        Slot *next;
+    };
+    static constexpr std::size_t SlotSize =
+        (sizeof(TextRow) + alignof(TextRow) - 1) / alignof(TextRow) * alignof(TextRow);
+    static constexpr std::size_t SlotsPerChunk = 8192;
+    static constexpr std::size_t ChunkBytes = SlotsPerChunk * SlotSize;
+
+    static char *NewChunk()
+    {
+        auto *chunk = static_cast<char *>(std::malloc(ChunkBytes));
+        if (!chunk)
+            LMX_OUT_OF_MEMORY();
+        return chunk;
+    }
+
+    void FreeAll()
+    {
+        for (char *chunk : chunks_)
+            std::free(chunk);
+        chunks_.clear();
+        spare_.clear();
+        free_ = nullptr;
+        freeCount_ = 0;
+        next_ = end_ = nullptr;
+    }
+
+    std::mutex mutex_;
+    Slot *free_ = nullptr;
+    std::size_t freeCount_ = 0;
+    char *next_ = nullptr;
+    char *end_ = nullptr;
+    std::size_t live_ = 0;
+    std::vector<char *> chunks_; // every chunk, for freeing
+    std::vector<char *> spare_;  // reserved chunks not carved yet
+};
+
+// Never destroyed: rows may still be freed while the process ends.
+RowSlab &Slab()
+{
+    static RowSlab *slab = new RowSlab;
+    return *slab;
+}
+
+// The sanitizers see each row as a heap block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UseSlab = false;
+#else
+constexpr bool UseSlab = true;
+#endif
+
+} // namespace
+
+// Slots that this thread claimed for the rows it is about to make.
+thread_local void *claimed = nullptr;
+
+void *TextRow::operator new(std::size_t size)
+{
+    if (!UseSlab || size != sizeof(TextRow))
+        return ::operator new(size);
+    if (claimed) {
+        void *slot = claimed;
+        std::memcpy(&claimed, slot, sizeof claimed);
+        return slot;
+    }
+    return Slab().Allocate();
+}
+
+void TextRow::ClaimSlots(std::size_t count)
+{
+    if (!UseSlab || count == 0)
+        return;
+    ReturnSlots();
+    claimed = Slab().Claim(count);
+}
+
+void TextRow::ReturnSlots()
+{
+    if (UseSlab && claimed) {
+        Slab().Unclaim(claimed);
+        claimed = nullptr;
+    }
+}
+
+void TextRow::ReserveRows(std::size_t count)
+{
+    if (UseSlab)
+        Slab().Reserve(count);
+}
+
+void TextRow::TrimRows()
+{
+    if (UseSlab)
+        Slab().Trim();
+}
+
+void TextRow::operator delete(void *row, std::size_t size)
+{
+    if (!row)
+        return;
+    if (!UseSlab || size != sizeof(TextRow))
+        ::operator delete(row);
+    else
+        Slab().Release(row);
+}
+
+void TextRow::SwapSides()
+{
+    SwapResultSides();
+    SwapTextSides();
+}
+
+void TextRow::SwapTextSides()
+{
+    std::swap(lineNo[LeftSide], lineNo[RightSide]);
+    std::swap(text[LeftSide], text[RightSide]);
+    std::swap(segments[LeftSide], segments[RightSide]);
+    std::swap(length[LeftSide], length[RightSide]);
+}
+
+namespace {
+
+// Runs, tabs and spaces of an ASCII line without marks, sixteen bytes at a
+// time where the processor allows.  Answers -1 on a byte above 0x7F before
+// the codes are complete, leaving the line to the general walk.
+int PlainAsciiCodes(const char *text, int length, bool hasLineEnd, std::uint8_t *out)
+{
+    int count = 0;
+    int runStart = 0;
+    auto emitRun = [&](int end) {
+        int bytes = end - runStart;
+        for (; bytes > Segment::MaxRun && count < Segment::MaxCount; bytes -= Segment::MaxRun)
+            out[count++] = Segment::RunBase + Segment::MaxRun;
+        if (bytes > 0 && count < Segment::MaxCount)
+            out[count++] = static_cast<std::uint8_t>(Segment::RunBase + bytes);
+    };
+    auto emitBlank = [&](int at) {
+        emitRun(at);
+        if (count < Segment::MaxCount)
+            out[count++] = text[at] == ' ' ? Segment::Space : Segment::Tab;
+        runStart = at + 1;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    const __m128i tabs = _mm_set1_epi8('\t');
+    for (; i + 16 <= length && count < Segment::MaxCount; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return -1;
+        unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, spaces), _mm_cmpeq_epi8(bytes, tabs))));
+        for (; blanks; blanks &= blanks - 1)
+            emitBlank(i + __builtin_ctz(blanks));
+    }
+#endif
+    for (; i < length && count < Segment::MaxCount; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            return -1;
+        if (c == ' ' || c == '\t')
+            emitBlank(i);
+    }
+    emitRun(length);
+    if (hasLineEnd && count < Segment::MaxCount)
+        out[count++] = Segment::LineEnd;
+    return count;
+}
+
+bool AnyMarked(const std::uint8_t *marks, int from, int count)
+{
+    for (int k = from; k < from + count; ++k) {
+        if (marks[k])
+            return true;
+    }
+    return false;
+}
+
+// Collects at most Segment::MaxCount codes.
+struct SegmentWriter
+{
+    std::uint8_t *codes;
+    int count = 0;
+
+    bool IsFull() const { return count == Segment::MaxCount; }
+    void Emit(std::uint8_t code, bool marked)
+    {
+        if (!IsFull())
+            codes[count++] = marked ? (code | Segment::Marked) : code;
+    }
+    void EmitRun(int bytes, bool marked)
+    {
+        if (bytes > 0)
+            Emit(static_cast<std::uint8_t>(Segment::RunBase + bytes), marked);
+    }
+};
+
+// The walk for any line: marks, and characters of valid UTF-8 as units.
+int GeneralCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
+                 std::uint8_t *codes)
+{
+    SegmentWriter out{codes};
+    const bool utf8 = !IsAscii(text, length) && IsValidUtf8(text, length);
+    // A run of other bytes starts after a blank or a cut at MaxRun bytes,
+    // and the MaxRun bytes count from there; a change of mark splits the
+    // run into pieces without starting a new count.
+    int runStart = 0;
+    int pieceStart = 0;
+    bool pieceMarked = false;
+    int i = 0;
+    while (i < length && !out.IsFull()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int width = utf8 ? Utf8SequenceLength(c) : 1;
+        const bool marked = marks && (width == 1 ? marks[i] != 0 : AnyMarked(marks, i, width));
+        if (c == '\t' || c == ' ') {
+            out.EmitRun(i - pieceStart, pieceMarked);
+            out.Emit(c == '\t' ? Segment::Tab : Segment::Space, marked);
+            runStart = pieceStart = i + 1;
+        } else {
+            if (i > runStart && i + width - runStart > Segment::MaxRun) {
+                out.EmitRun(i - pieceStart, pieceMarked);
+                runStart = pieceStart = i;
+            } else if (i > pieceStart && marked != pieceMarked) {
+                out.EmitRun(i - pieceStart, pieceMarked);
+                pieceStart = i;
+            }
+            if (i == pieceStart)
+                pieceMarked = marked;
+        }
+        i += width;
+    }
+    if (!out.IsFull())
+        out.EmitRun(length - pieceStart, pieceMarked);
+    if (hasLineEnd)
+        out.Emit(Segment::LineEnd, marks && marks[length]);
+    return out.count;
+}
+
+} // namespace
+
+int BuildSegmentCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
+                      std::uint8_t *out)
+{
+    if (!marks) {
+        const int count = PlainAsciiCodes(text, length, hasLineEnd, out);
+        if (count >= 0)
+            return count;
+    }
+    return GeneralCodes(text, length, hasLineEnd, marks, out);
+}
+
+SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
+                               const std::uint8_t *marks)
+{
+    std::uint8_t codes[Segment::MaxCount];
+    return SegmentArray(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes));
+}
+
+} // namespace lmx

@@ -1,0 +1,195 @@
+// One row of a text comparison and its display segments.
+#pragma once
+
+#include "src/engine/job/ComparisonJob.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace lmx {
+
+// Display segments: one byte each.  The low seven bits give the type, bit 7
+// marks a segment that is part of an inline difference.
+namespace Segment {
+constexpr std::uint8_t Tab = 0;
+constexpr std::uint8_t Space = 1;
+constexpr std::uint8_t LineEnd = 2;  // present only when a CR or LF follows the shown text
+constexpr std::uint8_t RunBase = 10; // RunBase + n: a run of n other bytes, n = 1..MaxRun
+constexpr int MaxRun = 117;
+constexpr std::uint8_t Marked = 0x80;
+constexpr std::uint8_t TypeMask = 0x7F;
+constexpr int MaxCount = 255; // a line needing more shows its first 255 segments
+} // namespace Segment
+
+// The segments of one line on one side: at most 255 codes.  A value type:
+// copying gives equal codes (merge edits copy segments between rows).
+//
+// Eight bytes: a pointer to one block [count][codes...], or nothing.  The
+// rows that a job builds share blocks of that job's SegmentPool (immutable,
+// freed with the job, like the file buffers that the rows' text points
+// into); copying such an array shares the block.  Codes given by Assign live
+// in a block that the array owns, freed with it and copied with it.
+class SegmentArray
+{
+public:
+    SegmentArray() = default;
+    SegmentArray(const std::uint8_t *codes, int count) { Assign(codes, count); }
+    SegmentArray(const SegmentArray &other);
+    SegmentArray(SegmentArray &&other) noexcept
+        : word_(other.word_)
+    {
+        other.word_ = 0;
+    }
+    SegmentArray &operator=(const SegmentArray &other);
+    SegmentArray &operator=(SegmentArray &&other) noexcept;
+    ~SegmentArray() { Free(); }
+
+    // An array on a block [count][codes...] that outlives it (a pool's).
+    // The block must be at an even address.
+    static SegmentArray Shared(const std::uint8_t *block);
+
+    // Replaces the codes with an owned copy; count is cut to MaxCount.
+    void Assign(const std::uint8_t *codes, int count);
+    void Clear() { Free(); }
+
+    int Count() const { return word_ ? Block()[0] : 0; }
+    bool IsEmpty() const { return Count() == 0; }
+    const std::uint8_t *Data() const { return word_ ? Block() + 1 : nullptr; }
+    std::uint8_t operator[](int i) const { return Data()[i]; }
+    const std::uint8_t *begin() const { return Data(); }
+    const std::uint8_t *end() const { return Data() + Count(); }
+
+    friend bool operator==(const SegmentArray &a, const SegmentArray &b)
+    {
+        return a.Count() == b.Count() &&
+               (a.Count() == 0 || std::memcmp(a.Data(), b.Data(), a.Count()) == 0);
+    }
+
+private:
+    static constexpr std::uintptr_t OwnedBit = 1; // heap blocks are aligned, pool blocks even
+
+    const std::uint8_t *Block() const
+    {
+        return reinterpret_cast<const std::uint8_t *>(word_ & ~OwnedBit);
+    }
+    void Free();
+
+    std::uintptr_t word_ = 0;
+};
+
+// Storage for the segment blocks of one job: blocks are appended, never
+// changed, and freed all at once with the pool.
+class SegmentPool
+{
+public:
+    SegmentPool() = default;
+    SegmentPool(const SegmentPool &) = delete;
+    SegmentPool &operator=(const SegmentPool &) = delete;
+
+    // A shared array of a copy of the codes (count at most MaxCount).  An
+    // empty list takes no room and gives an empty array.
+    SegmentArray Add(const std::uint8_t *codes, int count);
+    // The same, but an empty list is stored too, so that a Reader meets one
+    // block per call.
+    SegmentArray Append(const std::uint8_t *codes, int count);
+
+    // Walks the blocks in the order they were added, from the first.  Only
+    // as many blocks as were there when the reading began may be read.
+    class Reader
+    {
+    public:
+        explicit Reader(const SegmentPool &pool)
+            : pool_(pool)
+        {}
+        SegmentArray Next();
+
+    private:
+        const SegmentPool &pool_;
+        std::size_t chunk_ = 0;
+        const std::uint8_t *at_ = nullptr;
+    };
+
+private:
+    const std::uint8_t *Store(const std::uint8_t *codes, int count);
+    const std::uint8_t *UsedEnd(std::size_t chunk) const;
+
+    std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+    std::vector<std::uint8_t *> usedEnds_; // per chunk but the last: where its blocks end
+    std::uint8_t *next_ = nullptr;
+    std::uint8_t *end_ = nullptr;
+};
+
+// One line pair of the side-by-side display.  A row never owns its text: it
+// points into a file buffer of the job (or, after merge edits, into the other
+// side's buffer or to EmptyLineText), so it lives no longer than its job.
+class TextRow : public ResultItem
+{
+public:
+    TextRow() = default;
+    explicit TextRow(RowKind k)
+        : ResultItem(k)
+    {}
+
+    // Rows come by the million: they live in slabs of their own size
+    // instead of one heap block each.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *row, std::size_t size);
+    // Prepares memory for `count` more rows ahead of building them (from a
+    // thread with time to spare), and gives it back when no row lives.
+    static void ReserveRows(std::size_t count);
+    static void TrimRows();
+    // Takes `count` slots for the rows that the calling thread is about to
+    // make, so that making them takes no lock (builders run side by side);
+    // ReturnSlots gives back those it did not use.  RowSlotClaim does both.
+    static void ClaimSlots(std::size_t count);
+    static void ReturnSlots();
+
+    // Exchanges side 0 and side 2 of every field, the base fields included
+    // (for rows held outside a job).
+    void SwapSides();
+    // The same for the text fields only (lineNo, text, segments, length).
+    void SwapTextSides();
+
+    // Line number in its file from 0; -1 when the row has no line there.
+    std::array<std::int32_t, SideCount> lineNo = {-1, -1, -1};
+    // Display length in bytes without the line end, at most MaxLineLength.
+    std::array<std::uint16_t, SideCount> length{};
+    // Start of the line; null when the row has no line on that side.
+    std::array<const char *, SideCount> text{};
+    std::array<SegmentArray, SideCount> segments;
+};
+
+class RowSlotClaim
+{
+public:
+    explicit RowSlotClaim(std::size_t count) { TextRow::ClaimSlots(count); }
+    RowSlotClaim(const RowSlotClaim &) = delete;
+    RowSlotClaim &operator=(const RowSlotClaim &) = delete;
+    ~RowSlotClaim() { TextRow::ReturnSlots(); }
+};
+
+// The shared text of an inserted empty line: the one pointer that is not
+// inside a file buffer.
+inline constexpr char EmptyLineText[] = "\r\n";
+
+// Longest displayed part of a line; the rest is kept but not displayed.
+constexpr int MaxLineLength = 2000;
+
+// The display segments of one line: `length` shown bytes at `text`, then a
+// line-end segment when `hasLineEnd`.  `marks` is null (nothing marked) or
+// holds one mark per shown byte, plus one for the line end when
+// `hasLineEnd`; a non-zero mark sets Segment::Marked.  A line that is valid
+// UTF-8 is never cut inside a character, and a character is marked when any
+// of its bytes is; other lines are taken byte by byte.
+SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
+                               const std::uint8_t *marks);
+
+// The same codes written to `out` (room for Segment::MaxCount); answers
+// their count.
+int BuildSegmentCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
+                      std::uint8_t *out);
+
+} // namespace lmx
