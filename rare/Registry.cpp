@@ -106,10 +106,10 @@ String RegistryKey::ReadString(const String &name, const String &defaultValue) c
     return String(std::string_view(value.data).substr(0, end));
 }
 
-String InstallDirFromRegistry()
+String InstallDirFromRegistry(const String &productKeyPath)
 {
     for (const RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser}) {
-        String folder = RegistryKey(root, ProductKeyPath).ReadString(u"InstallDir", String());
+        String folder = RegistryKey(root, productKeyPath).ReadString(u"InstallDir", String());
         if (!folder.IsEmpty())
             return folder;
     }

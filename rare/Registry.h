@@ -1,6 +1,6 @@
 // Registry access: the application's settings profile and read-only keys of
 // other software.  On this platform both are backed by INI files (see
-// src/platform/QtRegistry); the foundation only declares the interfaces, so
+// src/platform/IniRegistry); the foundation only declares the interfaces, so
 // the engine and its tests never see Qt.
 #pragma once
 
@@ -56,7 +56,7 @@ struct RegistryValue
     std::string data;
 };
 
-// Read access to keys by root and path ("SOFTWARE\Brenholt\Lorrimax", with
+// Read access to keys by root and path ("SOFTWARE\<company>\<product>", with
 // backslashes).  Implementations never create a key while reading.  May be
 // called from any thread.
 class RegistryReader
@@ -107,12 +107,9 @@ public:
     String path;
 };
 
-// The product key, which holds the installation folder as InstallDir.
-inline const String ProductKeyPath = u"SOFTWARE\\Brenholt\\Lorrimax";
-
-// InstallDir of the product key: the machine-wide value first, then the
-// user's; empty when neither holds a text.  This is what the file-system
-// layer asks when it looks for the installation folder.
-String InstallDirFromRegistry();
+// InstallDir of the product key (start-up names it): the machine-wide value
+// first, then the user's; empty when neither holds a text.  This is what the
+// file-system layer asks when it looks for the installation folder.
+String InstallDirFromRegistry(const String &productKeyPath);
 
 } // namespace rare

@@ -2,13 +2,12 @@
 
 #include "rare/FileSystem.h"
 #include "src/ReportCommand.h"
+#include "src/engine/folder/FolderComparisonJob.h"
+#include "src/engine/job/ComparisonSettings.h"
+#include "src/engine/report/FolderReport.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
-#include "src/engine/job/ComparisonSettings.h"
 #include "src/engine/text/DiffRunner.h"
-#include "src/engine/folder/FolderComparisonJob.h"
-#include "src/engine/report/FolderReport.h"
-#include "src/platform/IniRegistry.h"
 
 namespace lmx {
 

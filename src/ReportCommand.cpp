@@ -2,14 +2,12 @@
 
 #include "rare/FileSystem.h"
 #include "rare/Locale.h"
-#include "rare/Registry.h"
 #include "rare/Report.h"
+#include "src/engine/report/HtmlReport.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
-#include "src/engine/report/HtmlReport.h"
 #include "src/engine/text/TextComparisonJob.h"
 #include "src/engine/text/Utf8.h"
-#include "src/platform/IniRegistry.h"
 #include "src/platform/ResourceBundle.h"
 
 #include <condition_variable>
@@ -122,13 +120,6 @@ std::string Quoted(const rare::String &path)
     return "'" + path.ToUtf8() + "'";
 }
 
-void LoadSettings(AppSettings &settings, Colours &colours)
-{
-    rare::ProfileStore &store = rare::Profile();
-    colours.Load(store);
-    settings.Load(store);
-}
-
 bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run)
 {
     rare::SetWarningsShown(line.verbose);
@@ -143,14 +134,14 @@ bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run)
             return false;
         }
     }
-    // The store is read here and never written: the modes do not save.
-    InstallRegistry(run.registry);
-    if (LoadResources() != 0) {
+    if (!run.startUp.LoadBundle()) {
         Complain(std::string("cannot load the resource bundle '") + ResourceBundleName +
                  "' from the installation folder");
         return false;
     }
-    LoadSettings(run.settings, run.colours);
+    // The store is read here and never written: the modes do not save.
+    run.startUp.InstallProfile();
+    run.startUp.LoadSettings(run.settings, run.colours);
     ApplyOverrides(line.overrides, run.settings);
     run.left = rare::FullPath(rare::String(line.paths[0]));
     run.right = rare::FullPath(rare::String(line.paths[1]));

@@ -5,7 +5,7 @@
 #include "src/CommandLine.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
-#include "src/platform/IniRegistry.h"
+#include "src/platform/StartUp.h"
 
 #include <string>
 
@@ -22,20 +22,18 @@ int RunReportCommand(const CommandLine &line);
 // What a headless mode runs with, made ready by PrepareHeadlessRun.
 struct HeadlessRun
 {
-    IniRegistry registry{QStringLiteral("Brenholt"), QStringLiteral("Lorrimax")};
+    StartUp startUp;
     AppSettings settings;
     Colours colours;
     rare::String left; // line.paths[0] and [1], made full
     rare::String right;
 };
 // The set-up of every headless mode: warning reports as --verbose says, the
-// profile `run.registry` installed (read, never written), the resource
-// bundle, then the settings and colours with the run's overrides, and the
-// full paths.  False, after one line on standard error, when a path or the
-// output is not valid UTF-8 or the bundle cannot be loaded.
+// start-up steps (the resource bundle, the profile, read and never written,
+// the settings and colours), the run's overrides, and the full paths.
+// False, after one line on standard error, when a path or the output is not
+// valid UTF-8 or the bundle cannot be loaded.
 bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run);
-// The user's settings and colours, read from the store and never written.
-void LoadSettings(AppSettings &settings, Colours &colours);
 // The settings replaced for this run only.
 void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings);
 // One line on standard error, prefixed with the program's name.

@@ -1,7 +1,6 @@
 #include "src/platform/IniRegistry.h"
 
 #include "rare/AtomicFile.h"
-#include "rare/FileSystem.h"
 #include "rare/Locale.h"
 #include "rare/Report.h"
 
@@ -254,13 +253,6 @@ bool IniRegistry::QueryValue(rare::RegistryRoot root, const rare::String &path,
         return true;
     }
     return false;
-}
-
-void InstallRegistry(IniRegistry &registry)
-{
-    rare::SetProfileStore(&registry);
-    rare::SetRegistryReader(&registry);
-    rare::SetInstallDirProvider([] { return rare::InstallDirFromRegistry(); });
 }
 
 } // namespace lmx

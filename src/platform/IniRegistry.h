@@ -73,8 +73,4 @@ private:
     bool unreadable_ = false; // the file exists but could not be read
 };
 
-// Makes `registry` the process-wide profile and registry reader, and the
-// source of the installation folder.  Borrowed: it must live until exit.
-void InstallRegistry(IniRegistry &registry);
-
 } // namespace lmx

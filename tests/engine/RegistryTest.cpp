@@ -75,16 +75,16 @@ TEST_F(RegistryTest, ProfilePrimitivesGoToTheInstalledStore)
 
 TEST_F(RegistryTest, InstallDirMachineWideFirstThenPerUser)
 {
-    EXPECT_EQ(rare::InstallDirFromRegistry(), String());
-    registry.SetValue(RegistryRoot::CurrentUser, rare::ProductKeyPath, u"InstallDir",
+    EXPECT_EQ(rare::InstallDirFromRegistry(ProductKey), String());
+    registry.SetValue(RegistryRoot::CurrentUser, ProductKey, u"InstallDir",
                       {rare::RegString, "/home/u/lmx"});
-    EXPECT_EQ(rare::InstallDirFromRegistry(), String(u"/home/u/lmx"));
-    registry.SetValue(RegistryRoot::LocalMachine, rare::ProductKeyPath, u"InstallDir",
+    EXPECT_EQ(rare::InstallDirFromRegistry(ProductKey), String(u"/home/u/lmx"));
+    registry.SetValue(RegistryRoot::LocalMachine, ProductKey, u"InstallDir",
                       {rare::RegString, "/opt/lmx"});
-    EXPECT_EQ(rare::InstallDirFromRegistry(), String(u"/opt/lmx"));
-    registry.SetValue(RegistryRoot::LocalMachine, rare::ProductKeyPath, u"InstallDir",
-                      {rare::RegString, ""});
-    EXPECT_EQ(rare::InstallDirFromRegistry(), String(u"/home/u/lmx")) << "an empty value is none";
+    EXPECT_EQ(rare::InstallDirFromRegistry(ProductKey), String(u"/opt/lmx"));
+    registry.SetValue(RegistryRoot::LocalMachine, ProductKey, u"InstallDir", {rare::RegString, ""});
+    EXPECT_EQ(rare::InstallDirFromRegistry(ProductKey), String(u"/home/u/lmx"))
+        << "an empty value is none";
 }
 
 TEST(Registry, WithNothingInstalledEverythingIsDefault)

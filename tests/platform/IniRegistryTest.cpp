@@ -21,6 +21,8 @@ using rare::String;
 
 namespace {
 
+const String ProductKey = u"SOFTWARE\\Brenholt\\Lorrimax";
+
 // A fresh pair of config folders (per user, machine-wide) for each test.
 class IniRegistryTest : public ::testing::Test
 {
@@ -309,7 +311,7 @@ TEST_F(IniRegistryTest, KeysOfTheRootsAndTheInstallationFolder)
     IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
     using rare::RegistryKey;
     using rare::RegistryRoot;
-    const RegistryKey machine(RegistryRoot::LocalMachine, rare::ProductKeyPath);
+    const RegistryKey machine(RegistryRoot::LocalMachine, ProductKey);
     rare::SetRegistryReader(&registry);
     EXPECT_EQ(machine.ReadString(u"InstallDir", u"-"), String(u"/opt/lorrimax"));
     EXPECT_EQ(machine.ReadString(u"Expand", u"-"), String(u"%HOME%/x"));
@@ -322,20 +324,14 @@ TEST_F(IniRegistryTest, KeysOfTheRootsAndTheInstallationFolder)
     EXPECT_EQ(RegistryKey(RegistryRoot::CurrentUser, u"Software\\Brenholt\\Lorrimax")
                   .ReadString(u"InstallDir", u"-"),
               String(u"/home/me/lmx"));
-    EXPECT_EQ(RegistryKey(RegistryRoot::ClassesRoot, rare::ProductKeyPath)
-                  .ReadString(u"InstallDir", u"-"),
+    EXPECT_EQ(RegistryKey(RegistryRoot::ClassesRoot, ProductKey).ReadString(u"InstallDir", u"-"),
               String(u"-"));
     EXPECT_EQ(
         RegistryKey(RegistryRoot::CurrentUser, u"SOFTWARE\\Nobody\\Nothing").ReadString(u"X", u"-"),
         String(u"-"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("user/Nobody"))))
         << "reading never creates a key";
+    EXPECT_EQ(rare::InstallDirFromRegistry(ProductKey), String(u"/opt/lorrimax"))
+        << "machine-wide first";
     rare::SetRegistryReader(nullptr);
-
-    lmx::InstallRegistry(registry);
-    EXPECT_EQ(rare::InstallDirFromRegistry(), String(u"/opt/lorrimax")) << "machine-wide first";
-    EXPECT_EQ(&rare::Profile(), static_cast<rare::ProfileStore *>(&registry));
-    rare::SetRegistryReader(nullptr);
-    rare::SetProfileStore(nullptr);
-    rare::SetInstallDirProvider(nullptr);
 }
