@@ -52,7 +52,7 @@ bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::DiffOptions
         runs, [&] { SpawnPlain(argv, plainOutput); },
         [&] {
             std::vector<lmx::Block> blocks;
-            if (lmx::DiffFiles(left, right, options, blocks) != lmx::DiffDone) {
+            if (lmx::DiffFiles(left, right, options, blocks) != lmx::ResultCode::Done) {
                 std::fprintf(stderr, "diff_bench: DiffFiles failed\n");
                 std::exit(2);
             }

@@ -5,10 +5,10 @@
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
 #include "bench/corpus/FolderCorpus.h"
-#include "src/engine/text/DiffRunner.h"
 #include "src/engine/folder/FolderComparisonJob.h"
 #include "src/engine/folder/FolderPairing.h"
 #include "src/engine/report/FolderReport.h"
+#include "src/engine/text/DiffRunner.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +62,7 @@ int FolderReport(const std::string &left, const std::string &right, bool quick, 
                                  settings);
     lmx::FolderComparator comparator(settings, lmx::DiffOptions());
     comparator.RememberFolderVerdicts();
-    if (job.RunWith(comparator) != 0) {
+    if (job.RunWith(comparator) != lmx::ResultCode::Done) {
         std::fprintf(stderr, "folder_bench: the folder comparison failed\n");
         std::exit(2);
     }

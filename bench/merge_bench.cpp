@@ -9,8 +9,8 @@
 // feed, so no final line feed is added).
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
-#include "src/engine/text/DiffRunner.h"
 #include "src/engine/edit/SaveSide.h"
+#include "src/engine/text/DiffRunner.h"
 #include "tests/engine/FakeComparisonHost.h"
 #include "tests/engine/MergeEverything.h"
 
@@ -42,7 +42,7 @@ std::unique_ptr<lmx::TextComparisonJob> Compare(const bench::CorpusPair &pair)
 {
     auto job = std::make_unique<lmx::TextComparisonJob>(
         rare::String(pair.left), rare::String(pair.right), lmx::ComparisonSettings{});
-    if (job->Run() != 0)
+    if (job->Run() != lmx::ResultCode::Done)
         Fail("comparison failed", pair.left);
     return job;
 }
@@ -65,7 +65,7 @@ int MergeEverythingLeft(lmx::TextComparisonJob &job)
 void PlainDiff(const bench::CorpusPair &pair, const std::string &output)
 {
     if (lmx::RunDiff(rare::String(pair.left), rare::String(pair.right), rare::String(output), false,
-                     lmx::DiffOptions{}) != 0)
+                     lmx::DiffOptions{}) != lmx::ResultCode::Done)
         Fail("diff failed", pair.left);
 }
 
@@ -87,7 +87,8 @@ bench::CaseResult TimeMerge(const bench::CorpusSpec &spec, int runs)
             [&] {
                 actions = MergeEverythingLeft(*job);
                 saving = bench::Seconds([&] {
-                    if (lmx::SaveSide(*job, lmx::LeftSide, rare::String(saved)) != 0)
+                    if (lmx::SaveSide(*job, lmx::LeftSide, rare::String(saved)) !=
+                        lmx::ResultCode::Done)
                         Fail("saving failed", saved);
                 });
             },

@@ -75,7 +75,7 @@ void CheckHeaders(std::string_view text)
 
 // The output read from a pipe, written in pieces of varied size, so that
 // lines are cut by the reads: the blocks must be those of the whole text.
-void CheckPieces(std::string_view text, const std::vector<Block> &whole, int wholeCode)
+void CheckPieces(std::string_view text, const std::vector<Block> &whole, ResultCode wholeCode)
 {
     // The parser opens the pipe's read end by its /proc name: unlike a named
     // pipe that open cannot block (the write end is already open).
@@ -95,7 +95,7 @@ void CheckPieces(std::string_view text, const std::vector<Block> &whole, int who
         close(ends[1]);
     });
     std::vector<Block> blocks;
-    const int code = ParseDiffOutput(rare::String(path), blocks);
+    const ResultCode code = ParseDiffOutput(rare::String(path), blocks);
     writer.join();
     close(ends[0]);
     FUZZ_CHECK(code == wholeCode);
@@ -112,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const Block sentinel{RowKind::Removed, -7, -9};
     std::vector<Block> blocks{sentinel};
-    const int code = ParseDiffText(text, blocks);
-    FUZZ_CHECK(code == DiffDone || code == DiffOutputUnusable);
+    const ResultCode code = ParseDiffText(text, blocks);
+    FUZZ_CHECK(code == ResultCode::Done || code == ResultCode::DiffOutputUnusable);
     FUZZ_CHECK(!blocks.empty() && blocks[0] == sentinel);
     if (size > 4096 || (size > 0 && data[0] == '9')) {
         std::vector<Block> whole(blocks.begin() + 1, blocks.end());
         CheckPieces(text, whole, code);
     }
-    if (code != DiffDone) {
+    if (code != ResultCode::Done) {
         FUZZ_CHECK(blocks.size() == 1);
         return 0;
     }

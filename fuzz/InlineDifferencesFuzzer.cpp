@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         job.size[side] = static_cast<std::int32_t>(line.size());
         job.buffer[side] = std::make_unique<char[]>(line.size() + 1);
         std::memcpy(job.buffer[side].get(), line.data(), line.size());
-        const LineStep step = TextComparisonJob::NextLine(job.buffer[side].get(),
-                                                          job.buffer[side].get() + line.size());
+        const LineStep step =
+            NextLine(job.buffer[side].get(), job.buffer[side].get() + line.size());
         TextRow row(RowKind::Different);
         row.text[side] = job.buffer[side].get();
         row.length[side] = step.length;

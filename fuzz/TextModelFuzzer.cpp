@@ -64,7 +64,7 @@ void CheckModel(const std::string &left, const std::string &right,
 {
     TextComparisonJob job{rare::String(left), rare::String(right), settings};
     job.SetRowsPerBuilder(rowsPerBuilder);
-    FUZZ_CHECK(job.BuildModel(blocks) == 0);
+    FUZZ_CHECK(job.BuildModel(blocks) == ResultCode::Done);
     job.NumberLines();
     if (!blocks.empty())
         FUZZ_CHECK(job.ItemCount() >= blocks.back().lastRow + 1);
@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // of both files, in order.
     std::vector<Block> real;
     const DiffOptions options = DiffOptionsFor(settings);
-    FUZZ_CHECK(DiffFiles(rare::String(left), rare::String(right), options, real) == 0);
+    FUZZ_CHECK(DiffFiles(rare::String(left), rare::String(right), options, real) ==
+               ResultCode::Done);
     CheckModel(left, right, settings, rowsPerBuilder, real, true);
     return 0;
 }

@@ -29,7 +29,7 @@ int RunFolderReportCommand(const CommandLine &line)
     }
     FolderComparator comparator(criteria, DiffOptionsFrom(run.settings));
     comparator.RememberFolderVerdicts();
-    const int code = job.RunWith(comparator);
+    const ResultCode code = job.RunWith(comparator);
     if (code != ResultCode::Done) {
         const bool leftFailed = code == ResultCode::LeftFolderMissing;
         Complain("cannot read the " + std::string(leftFailed ? "left" : "right") + " folder " +

@@ -28,7 +28,7 @@ struct Completion
     std::mutex mutex;
     std::condition_variable done;
     std::unique_ptr<ComparisonJob> job;
-    int code = -1;
+    ResultCode code = ResultCode::Done;
     bool finished = false;
 };
 
@@ -38,7 +38,7 @@ public:
     explicit WaitingSink(std::shared_ptr<Completion> completion)
         : completion_(std::move(completion))
     {}
-    void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) override
+    void ComparisonDone(std::unique_ptr<ComparisonJob> job, ResultCode code) override
     {
         std::lock_guard<std::mutex> lock(completion_->mutex);
         completion_->job = std::move(job);
@@ -53,7 +53,7 @@ private:
 
 // Runs the comparison on its worker thread, as the windows do, and waits.
 std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare::String &right,
-                                           const AppSettings &settings, int &code)
+                                           const AppSettings &settings, ResultCode &code)
 {
     auto completion = std::make_shared<Completion>();
     StartComparison(
@@ -67,7 +67,7 @@ std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare:
 }
 
 // What went wrong in a comparison that did not finish, in one line.
-std::string FailureText(int code, const rare::String &left, const rare::String &right)
+std::string FailureText(ResultCode code, const rare::String &left, const rare::String &right)
 {
     switch (code) {
     case ResultCode::DiffMissing:
@@ -83,7 +83,7 @@ std::string FailureText(int code, const rare::String &left, const rare::String &
         return "cannot read the right file " + Quoted(right) +
                " (missing, not a file, or unreadable)";
     default:
-        return "the comparison failed (code " + std::to_string(code) + ")";
+        return "the comparison failed (code " + std::to_string(static_cast<int>(code)) + ")";
     }
 }
 
@@ -153,7 +153,7 @@ int RunReportCommand(const CommandLine &line)
     HeadlessRun run;
     if (!PrepareHeadlessRun(line, run))
         return ExitTrouble;
-    int code;
+    ResultCode code;
     std::unique_ptr<TextComparisonJob> job = Compare(run.left, run.right, run.settings, code);
     if (code != ResultCode::Done) {
         Complain(FailureText(code, run.left, run.right));

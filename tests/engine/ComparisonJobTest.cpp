@@ -16,14 +16,14 @@ namespace {
 class RowsJob : public ComparisonJob
 {
 public:
-    explicit RowsJob(const std::string &kinds, int code = 0)
+    explicit RowsJob(const std::string &kinds, ResultCode code = ResultCode::Done)
         : ComparisonJob(ComparisonSettings{})
         , code_(code)
     {
         for (const char k : kinds)
             items.push_back(std::make_unique<ResultItem>(KindOf(k)));
     }
-    int Run() override
+    ResultCode Run() override
     {
         runOn = std::this_thread::get_id();
         return code_;
@@ -48,7 +48,7 @@ public:
     std::thread::id runOn;
 
 private:
-    int code_;
+    ResultCode code_;
 };
 
 enum class Walk { Previous, Next, Nearest };
@@ -166,7 +166,7 @@ struct Delivery
     std::mutex mutex;
     std::condition_variable done;
     std::unique_ptr<ComparisonJob> job;
-    int code = -1;
+    ResultCode code = ResultCode::Done;
     std::thread::id deliveredOn;
 
     std::unique_ptr<ComparisonJob> Wait()
@@ -183,7 +183,7 @@ public:
     explicit TestSink(Delivery &delivery)
         : delivery_(delivery)
     {}
-    void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) override
+    void ComparisonDone(std::unique_ptr<ComparisonJob> job, ResultCode code) override
     {
         std::lock_guard<std::mutex> lock(delivery_.mutex);
         delivery_.code = code;
@@ -199,12 +199,12 @@ private:
 TEST(ComparisonJob, WorkerRunsTheJobAndHandsItToTheSink)
 {
     Delivery delivery;
-    auto job = std::make_unique<RowsJob>("SD", 105);
+    auto job = std::make_unique<RowsJob>("SD", ResultCode::RightFileMissing);
     const ComparisonJob *started = job.get();
     StartComparison(std::move(job), std::make_unique<TestSink>(delivery));
     const std::unique_ptr<ComparisonJob> got = delivery.Wait();
     ASSERT_EQ(got.get(), started);
-    EXPECT_EQ(delivery.code, 105);
+    EXPECT_EQ(delivery.code, ResultCode::RightFileMissing);
     const auto &rows = static_cast<const RowsJob &>(*got);
     EXPECT_NE(rows.runOn, std::this_thread::get_id());
     EXPECT_EQ(delivery.deliveredOn, rows.runOn);

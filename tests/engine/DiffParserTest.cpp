@@ -67,9 +67,9 @@ TEST_P(ParseTable, Blocks)
 {
     std::vector<Block> blocks;
     testing::internal::CaptureStderr();
-    const int result = lmx::ParseDiffText(GetParam().output, blocks);
+    const lmx::ResultCode result = lmx::ParseDiffText(GetParam().output, blocks);
     const std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, 0) << warnings;
+    EXPECT_EQ(result, lmx::ResultCode::Done) << warnings;
     EXPECT_EQ(blocks, GetParam().blocks);
 }
 
@@ -101,7 +101,7 @@ TEST_P(FailureTable, Unusable)
 {
     std::vector<Block> blocks{{S, 0, 9}};
     testing::internal::CaptureStderr();
-    EXPECT_EQ(lmx::ParseDiffText(GetParam().output, blocks), 102);
+    EXPECT_EQ(lmx::ParseDiffText(GetParam().output, blocks), lmx::ResultCode::DiffOutputUnusable);
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_NE(warnings.find("WARNING! diff.exe failed"), std::string::npos) << warnings;
     EXPECT_EQ(blocks, (std::vector<Block>{{S, 0, 9}}));
@@ -174,7 +174,7 @@ TEST(DiffParser, HeaderReadAsSscanfReadsIt)
 TEST(DiffParser, AppendsAfterExistingBlocks)
 {
     std::vector<Block> blocks{{S, 0, 9}};
-    EXPECT_EQ(lmx::ParseDiffText("1d0\n", blocks), 0);
+    EXPECT_EQ(lmx::ParseDiffText("1d0\n", blocks), lmx::ResultCode::Done);
     EXPECT_EQ(blocks, (std::vector<Block>{{S, 0, 9}, {L, 0, 0}}));
 }
 
@@ -208,18 +208,18 @@ TEST(DiffParser, FileReadAcrossChunks)
     output += "> " + std::string(3 * chunk, '\r') + "5a6\n";
     const OutputFile file(output);
     std::vector<Block> blocks;
-    EXPECT_EQ(lmx::ParseDiffOutput(file.Path(), blocks), 0);
+    EXPECT_EQ(lmx::ParseDiffOutput(file.Path(), blocks), lmx::ResultCode::Done);
     EXPECT_EQ(blocks, (std::vector<Block>{{D, 0, 0}, {S, 1, 12343}, {L, 12344, 12344}}));
 }
 
 TEST(DiffParser, FileEmptyOrMessageOnly)
 {
     std::vector<Block> blocks;
-    EXPECT_EQ(lmx::ParseDiffOutput(OutputFile("").Path(), blocks), 0);
+    EXPECT_EQ(lmx::ParseDiffOutput(OutputFile("").Path(), blocks), lmx::ResultCode::Done);
     EXPECT_TRUE(blocks.empty());
     const OutputFile message("diff: cannot read\n");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(lmx::ParseDiffOutput(message.Path(), blocks), 102);
+    EXPECT_EQ(lmx::ParseDiffOutput(message.Path(), blocks), lmx::ResultCode::DiffOutputUnusable);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("diff.exe failed"), std::string::npos);
 }
 
@@ -227,7 +227,8 @@ TEST(DiffParser, MissingFile)
 {
     std::vector<Block> blocks;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(lmx::ParseDiffOutput(rare::String(u"/nonexistent/lmx-00000.tmp"), blocks), 102);
+    EXPECT_EQ(lmx::ParseDiffOutput(rare::String(u"/nonexistent/lmx-00000.tmp"), blocks),
+              lmx::ResultCode::DiffOutputUnusable);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! cannot load diff results"),
               std::string::npos);
     EXPECT_TRUE(blocks.empty());

@@ -158,7 +158,7 @@ TEST_P(RealRun, Blocks)
     std::vector<Block> blocks;
     EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture(c.left)), rare::String(Fixture(c.right)),
                              c.options, blocks),
-              0);
+              lmx::ResultCode::Done);
     EXPECT_EQ(blocks, c.blocks);
     EXPECT_TRUE(LeftInTemp().empty());
 }
@@ -171,9 +171,9 @@ TEST_F(DiffRunnerTest, PathBeginningWithDashStaysAPath)
     const std::string previous = rare::CurrentFolder().ToUtf8();
     ASSERT_EQ(chdir(Fixture("").c_str()), 0);
     std::vector<Block> blocks;
-    const int result = lmx::DiffFiles(u"-dash.txt", u"right.txt", {}, blocks);
+    const lmx::ResultCode result = lmx::DiffFiles(u"-dash.txt", u"right.txt", {}, blocks);
     ASSERT_EQ(chdir(previous.c_str()), 0);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, lmx::ResultCode::Done);
     EXPECT_EQ(blocks, WorkedExample);
 }
 
@@ -182,12 +182,12 @@ TEST_F(DiffRunnerTest, QuietRunWritesOneLineOnlyWhenFilesDiffer)
     const std::string output = tree_.Path("out.txt");
     EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")), rare::String(Fixture("right.txt")),
                            rare::String(output), true, {}),
-              0);
+              lmx::ResultCode::Done);
     const std::string text = tree_.Read("out.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")), rare::String(Fixture("left.txt")),
                            rare::String(output), true, {}),
-              0);
+              lmx::ResultCode::Done);
     EXPECT_EQ(rare::FileSize(rare::String(output)), 0);
 }
 
@@ -201,7 +201,7 @@ TEST_F(DiffRunnerTest, NoDiffProgram)
     testing::internal::CaptureStderr();
     EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")), rare::String(Fixture("right.txt")),
                              {}, blocks),
-              100);
+              lmx::ResultCode::DiffMissing);
     EXPECT_NE(
         testing::internal::GetCapturedStderr().find("WARNING! cannot find diff.exe in install dir"),
         std::string::npos);
@@ -214,7 +214,7 @@ TEST_F(DiffRunnerTest, MissingInputIsAFailureNotIdentical)
     testing::internal::CaptureStderr();
     EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")), rare::String(tree_.Path("none")),
                              {}, blocks),
-              102);
+              lmx::ResultCode::DiffOutputUnusable);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! diff.exe failed"),
               std::string::npos);
     EXPECT_TRUE(blocks.empty());
@@ -231,7 +231,7 @@ TEST_F(DiffRunnerTest, InstalledProgramGetsSizeRuleAndVerbatimPaths)
     tree_.File("small", "0123456789");
     EXPECT_EQ(lmx::RunDiff(rare::String(small), rare::String(big), rare::String(tree_.Path("out")),
                            false, {2, true, false}),
-              0);
+              lmx::ResultCode::Done);
     EXPECT_EQ(tree_.Read("out"), "-a\n-H\n-b\n-B\n--\n" + small + "\n" + big + "\n");
 }
 
@@ -247,7 +247,7 @@ TEST_F(DiffRunnerTest, FailedProgramIsNoResult)
         testing::internal::CaptureStderr();
         EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")),
                                  rare::String(Fixture("right.txt")), {}, blocks),
-                  102)
+                  lmx::ResultCode::DiffOutputUnusable)
             << body;
         EXPECT_NE(testing::internal::GetCapturedStderr().find("diff.exe failed"),
                   std::string::npos);
@@ -266,7 +266,7 @@ TEST_F(DiffRunnerTest, OutputFileThatCannotBeOpened)
         EXPECT_EQ(lmx::RunDiff(rare::String(Fixture("left.txt")),
                                rare::String(Fixture("right.txt")), rare::String(tree_.Path(output)),
                                false, {}),
-                  101)
+                  lmx::ResultCode::DiffNotStarted)
             << output;
         EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING! CreateFile() failed"),
                   std::string::npos);

@@ -47,7 +47,7 @@ protected:
     {
         job = std::make_unique<FolderComparisonJob>(S(tree.Path("l")), S(tree.Path("r")),
                                                     ComparisonSettings(), FolderSettings());
-        ASSERT_EQ(job->Run(), 0);
+        ASSERT_EQ(job->Run(), ResultCode::Done);
         host = std::make_unique<test::FakeComparisonHost>(*job);
     }
 

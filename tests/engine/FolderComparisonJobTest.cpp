@@ -41,7 +41,7 @@ std::string Rows(const FolderComparisonJob &job)
 
 struct Outcome
 {
-    int code;
+    ResultCode code;
     std::string rows;
 };
 
@@ -50,7 +50,7 @@ Outcome Compare(const std::string &left, const std::string &right,
 {
     FolderComparisonJob job(String(left, rare::CodePage::Utf8), String(right, rare::CodePage::Utf8),
                             text, settings);
-    const int code = job.Run();
+    const ResultCode code = job.Run();
     return {code, Rows(job)};
 }
 
@@ -74,7 +74,7 @@ void Check(const Case &c)
     if (c.configure)
         c.configure(settings);
     const Outcome outcome = Compare(tree.Path("l"), tree.Path("r"), settings, c.text);
-    EXPECT_EQ(outcome.code, 0) << c.what;
+    EXPECT_EQ(outcome.code, ResultCode::Done) << c.what;
     EXPECT_EQ(outcome.rows, c.rows) << c.what;
 }
 
@@ -86,7 +86,7 @@ TEST(FolderComparisonJob, MissingFoldersGiveTheirSideCode)
     EXPECT_EQ(Compare(tree.Root(), tree.Path("none")).code, ResultCode::RightFolderMissing);
     tree.File("file");
     EXPECT_EQ(Compare(tree.Path("file"), tree.Root()).code, ResultCode::LeftFolderMissing);
-    EXPECT_EQ(Compare(tree.Root(), tree.Root()).code, 0);
+    EXPECT_EQ(Compare(tree.Root(), tree.Root()).code, ResultCode::Done);
 }
 
 TEST(FolderComparisonJob, UnlistableFolderIsMissingNotEmpty)
@@ -182,7 +182,7 @@ TEST(FolderComparisonJob, NamesThatAreNotTextPairOnlyByTheirBytes)
     tree.File("r/y\xe9", "b", T);
     FolderComparisonJob job(String(tree.Path("l"), rare::CodePage::Utf8),
                             String(tree.Path("r"), rare::CodePage::Utf8), {}, {});
-    ASSERT_EQ(job.Run(), 0);
+    ASSERT_EQ(job.Run(), ResultCode::Done);
     std::multiset<std::string> rows;
     for (int i = 0; i < job.ItemCount(); ++i) {
         const FolderItem &row = *job.FolderItemAt(i);
@@ -333,7 +333,7 @@ TEST(FolderComparisonJob, SwapSidesReadsAsTheOtherWayRound)
     FolderComparisonJob job(String(tree.Path("l"), rare::CodePage::Utf8),
                             String(tree.Path("r"), rare::CodePage::Utf8), ComparisonSettings(),
                             FolderSettings());
-    ASSERT_EQ(job.Run(), 0);
+    ASSERT_EQ(job.Run(), ResultCode::Done);
     job.items[0]->flags[LeftSide] = RowFlag::OtherLine;
     job.SwapSides();
     EXPECT_EQ(Rows(job), "! f|f 00,04; > |only");

@@ -53,8 +53,7 @@ std::unique_ptr<lmx::TextComparisonJob> MakeJob(const std::vector<RowSpec> &rows
             offset[side] += std::strlen(line);
             row->text[side] = start;
             row->length[side] =
-                lmx::TextComparisonJob::NextLine(start, job->buffer[side].get() + job->size[side])
-                    .length;
+                lmx::NextLine(start, job->buffer[side].get() + job->size[side]).length;
         }
         job->items.push_back(std::move(row));
     }

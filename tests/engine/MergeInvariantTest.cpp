@@ -39,7 +39,7 @@ std::string Predicted(const std::string &file, bool lastRowHasLine)
 std::string SavedSide(const TextComparisonJob &job, int side, const ScratchFolder &folder)
 {
     const std::string path = folder / "saved.txt";
-    EXPECT_EQ(SaveSide(job, side, rare::String(path)), 0);
+    EXPECT_EQ(SaveSide(job, side, rare::String(path)), ResultCode::Done);
     return ReadText(path);
 }
 
@@ -52,7 +52,7 @@ bool CheckMergeInto(int target, const std::string &left, const std::string &righ
 {
     const int source = OtherSide(target);
     TextComparisonJob job(rare::String(left), rare::String(right), ComparisonSettings{});
-    EXPECT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.Run(), ResultCode::Done);
     const std::string files[SideCount] = {ReadText(left), "", ReadText(right)};
     const RowKind lastKind =
         job.ItemCount() > 0 ? job.ItemAt(job.ItemCount() - 1)->kind : RowKind::Same;

@@ -103,7 +103,7 @@ TEST(SaveSide, WritesTheLinesTheSideShows)
         c.edit(*job);
         job->NumberLines();
         const std::string path = folder / "saved.txt";
-        ASSERT_EQ(SaveSide(*job, c.side, rare::String(path)), 0);
+        ASSERT_EQ(SaveSide(*job, c.side, rare::String(path)), ResultCode::Done);
         EXPECT_EQ(ReadText(path), c.bytes);
     }
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"saved.txt"}) << "no temporary file";
@@ -127,7 +127,7 @@ void ExpectFailedSaveKeepsTheOldFile(const ScratchFolder &folder, const std::str
     std::vector<std::string> lines;
     auto job = LargeModel(lines);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target)), SaveFailed);
+    EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target)), ResultCode::SaveFailed);
     const std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("WARNING! write error saving '" + target + "' (" + systemText + ")"),
               std::string::npos)
@@ -187,7 +187,7 @@ TEST(SaveSide, UnusableTargetsAreNotOpened)
         SCOPED_TRACE(c.name);
         const std::string target = folder / c.name;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target)), SaveFailed);
+        EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target)), ResultCode::SaveFailed);
         const std::string warning = testing::internal::GetCapturedStderr();
         EXPECT_NE(warning.find("WARNING! could not open '" + target + "'"), std::string::npos)
             << warning;
@@ -204,7 +204,7 @@ TEST(SaveSide, ThroughALinkTheLinkAndThePermissionsStay)
     ASSERT_EQ(chmod(real.c_str(), 0640), 0);
     ASSERT_EQ(symlink("real.txt", link.c_str()), 0);
     auto job = Model();
-    ASSERT_EQ(SaveSide(*job, RightSide, rare::String(link)), 0);
+    ASSERT_EQ(SaveSide(*job, RightSide, rare::String(link)), ResultCode::Done);
     struct stat info;
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));

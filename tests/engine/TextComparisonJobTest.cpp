@@ -41,7 +41,7 @@ protected:
     }
 
     lmxtest::ScratchFolder folder_;
-    int code_ = -1;
+    ResultCode code_ = ResultCode::Done;
 };
 
 const char *KindName(RowKind kind)
@@ -149,7 +149,7 @@ TEST_F(TextJobTest, RowsFromTwoFiles)
     };
     for (const ModelCase &c : cases) {
         const auto job = Compare(c.left, c.right, c.settings);
-        EXPECT_EQ(code_, 0) << c.name;
+        EXPECT_EQ(code_, ResultCode::Done) << c.name;
         EXPECT_EQ(Describe(*job), c.rows) << c.name;
     }
 }
@@ -162,10 +162,14 @@ TEST_F(TextJobTest, FailureCodes)
     struct Case
     {
         rare::String left, right;
-        int code;
+        ResultCode code;
     } cases[] = {
-        {rare::String(), file, 103}, {file, rare::String(), 105}, {folder, file, 103},
-        {file, folder, 105},         {missing, file, 103},        {file, missing, 105},
+        {rare::String(), file, ResultCode::LeftFileMissing},
+        {file, rare::String(), ResultCode::RightFileMissing},
+        {folder, file, ResultCode::LeftFileMissing},
+        {file, folder, ResultCode::RightFileMissing},
+        {missing, file, ResultCode::LeftFileMissing},
+        {file, missing, ResultCode::RightFileMissing},
     };
     for (const Case &c : cases) {
         TextComparisonJob job(c.left, c.right, {});
@@ -182,7 +186,7 @@ TEST_F(TextJobTest, LoadFailureOfAnUnreadableFile)
     ASSERT_EQ(chmod(locked.ToUtf8().c_str(), 0), 0);
     TextComparisonJob job(Write("other", "x\n"), locked, {});
     testing::internal::CaptureStderr();
-    EXPECT_EQ(job.BuildModel({}), 105);
+    EXPECT_EQ(job.BuildModel({}), ResultCode::RightFileMissing);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("right file not found"),
               std::string::npos);
 }
@@ -195,7 +199,7 @@ TEST_F(TextJobTest, ReadOnlyFollowsWritePermission)
     const rare::String right = Write("right", "x\n");
     ASSERT_EQ(chmod(right.ToUtf8().c_str(), 0444), 0);
     TextComparisonJob job(left, right, {});
-    ASSERT_EQ(job.Run(), 0);
+    ASSERT_EQ(job.Run(), ResultCode::Done);
     EXPECT_FALSE(job.ReadOnly(0));
     EXPECT_TRUE(job.ReadOnly(2));
     job.SwapSides();
@@ -310,7 +314,7 @@ TEST_F(TextJobTest, TemporaryOutputIsRemoved)
         const lmxtest::ScopedEnv tmpdir("TMPDIR", temporary.Path());
         Compare("a\nb\n", "a\nc\n");
     }
-    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(code_, ResultCode::Done);
     EXPECT_EQ(rmdir(temporary.Path().c_str()), 0) << "a temporary file was left behind";
 }
 
@@ -337,13 +341,13 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
         const std::string left = file();
         const std::string right = file();
         const auto prepared = Compare(left, right, settings);
-        ASSERT_EQ(code_, 0);
+        ASSERT_EQ(code_, ResultCode::Done);
         TextComparisonJob later(prepared->paths[0], prepared->paths[2], settings);
         later.SetRowsPerBuilder(1 + round % 3); // several builders at once
         std::vector<Block> blocks;
         const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines, false};
-        ASSERT_EQ(DiffFiles(later.paths[0], later.paths[2], options, blocks), 0);
-        ASSERT_EQ(later.BuildModel(blocks), 0);
+        ASSERT_EQ(DiffFiles(later.paths[0], later.paths[2], options, blocks), ResultCode::Done);
+        ASSERT_EQ(later.BuildModel(blocks), ResultCode::Done);
         ASSERT_EQ(Describe(*prepared), Describe(later)) << left << "/" << right;
         for (int i = 0; i < later.ItemCount(); ++i) {
             for (const int side : {0, 2})
@@ -377,7 +381,7 @@ TEST_F(TextJobTest, EmptyLinesForTheResynchronisation)
         settings.ignoreBlanks = c.ignoreBlanks;
         TextComparisonJob job(Write("l", "a\n" + c.leftLine + "\nb\n"), Write("r", "a\nb\n"),
                               settings);
-        ASSERT_EQ(job.BuildModel({{RowKind::Same, 0, 1}}), 0);
+        ASSERT_EQ(job.BuildModel({{RowKind::Same, 0, 1}}), ResultCode::Done);
         const std::vector<std::string> rows = Describe(job);
         const std::string second = "S " + c.leftLine + (c.resynchronised ? "|- 1|-1" : "|b 1|1");
         ASSERT_GE(rows.size(), 2u) << c.name;
@@ -392,7 +396,7 @@ TEST_F(TextJobTest, FinalLineFeedAdjustmentFromBlocks)
     TextComparisonJob job(Write("l", "a\nx"), Write("r", "a\ny\nz\n"), {});
     const std::vector<Block> blocks = {
         {RowKind::Same, 0, 0}, {RowKind::LeftOnly, 1, 1}, {RowKind::RightOnly, 2, 3}};
-    ASSERT_EQ(job.BuildModel(blocks), 0);
+    ASSERT_EQ(job.BuildModel(blocks), ResultCode::Done);
     EXPECT_EQ(Describe(job),
               (std::vector<std::string>{"S a|a 0|0", "R -|y -1|1", "R -|z -1|2", "L x|- 1|-1"}));
 }

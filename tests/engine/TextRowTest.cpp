@@ -98,12 +98,12 @@ TEST(TextLines, NextLine)
     };
     for (const Case &c : cases) {
         const char *begin = c.bytes.data();
-        const LineStep step = TextComparisonJob::NextLine(begin, begin + c.bytes.size());
+        const LineStep step = NextLine(begin, begin + c.bytes.size());
         EXPECT_EQ(step.next - begin, c.advance) << c.name;
         EXPECT_EQ(step.displayLength, c.shown) << c.name;
         EXPECT_EQ(step.length, c.length) << c.name;
     }
-    const LineStep empty = TextComparisonJob::NextLine(EmptyLineText, nullptr);
+    const LineStep empty = NextLine(EmptyLineText, nullptr);
     EXPECT_EQ(empty.next, EmptyLineText + 2);
     EXPECT_EQ(empty.length, 0);
 }

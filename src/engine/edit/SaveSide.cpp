@@ -14,11 +14,11 @@ constexpr std::size_t ChunkSize = 256 * 1024;
 
 } // namespace
 
-int SaveSide(const TextComparisonJob &job, int side, const rare::String &path)
+ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &path)
 {
     rare::AtomicFile file;
     if (!file.Open(path.ToUtf8()))
-        return SaveFailed; // reported: "could not open '%s'"
+        return ResultCode::SaveFailed; // reported: "could not open '%s'"
     const int last = job.ItemCount() - 1;
     std::string chunk;
     chunk.reserve(ChunkSize);
@@ -39,7 +39,7 @@ int SaveSide(const TextComparisonJob &job, int side, const rare::String &path)
         file.Write(chunk);
     // A failed write is reported by the commit ("write error saving '%s'
     // (%s)"), which then removes the temporary file and keeps the old one.
-    return file.Commit() ? 0 : SaveFailed;
+    return file.Commit() ? ResultCode::Done : ResultCode::SaveFailed;
 }
 
 } // namespace lmx

@@ -6,16 +6,13 @@
 
 namespace lmx {
 
-// The result code of a failed save.
-constexpr int SaveFailed = 106;
-
-// Writes the lines that `side` shows, in row order, to path, and answers 0,
-// or SaveFailed after a warning ("could not open '%s'" or "write error
+// Writes the lines that `side` shows, in row order, to path, and answers
+// Done, or SaveFailed after a warning ("could not open '%s'" or "write error
 // saving '%s' (%s)").  Every line is written as it is in its file, line end
 // included; an inserted empty line is CR LF; a line without a line end (the
 // last line of a file without a final line feed) gets a line feed unless it
 // lies in the model's last row.  The file is replaced atomically (see
 // rare/AtomicFile.h): a failed save leaves the old file as it was.
-int SaveSide(const TextComparisonJob &job, int side, const rare::String &path);
+ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &path);
 
 } // namespace lmx

@@ -3,9 +3,9 @@
 #include "rare/Report.h"
 #include "rare/TempFile.h"
 #include "rare/UniqueFd.h"
-#include "src/engine/text/DiffRunner.h"
 #include "src/engine/folder/FileOperations.h"
 #include "src/engine/folder/FolderEntry.h"
+#include "src/engine/text/DiffRunner.h"
 
 #include <algorithm>
 #include <array>
@@ -171,7 +171,7 @@ bool FullContentCompare(const std::string &leftPath, const std::string &rightPat
     DiffPaths paths;
     if (!paths.Add(leftPath) || !paths.Add(rightPath))
         return false;
-    if (RunDiff(paths[0], paths[1], output.Path(), true, options) != DiffDone)
+    if (RunDiff(paths[0], paths[1], output.Path(), true, options) != ResultCode::Done)
         return false; // RunDiff has reported why
     struct stat status;
     return stat(output.Path().Narrow(), &status) != 0 || status.st_size != 0;

@@ -70,13 +70,13 @@ FolderComparisonJob::FolderComparisonJob(const rare::String &leftFolder,
     paths[RightSide] = rightFolder;
 }
 
-int FolderComparisonJob::Run()
+ResultCode FolderComparisonJob::Run()
 {
     FolderComparator comparator(folderSettings_, DiffOptionsFor(Settings()));
     return RunWith(comparator);
 }
 
-int FolderComparisonJob::RunWith(FolderComparator &comparator)
+ResultCode FolderComparisonJob::RunWith(FolderComparator &comparator)
 {
     // A folder that is missing and one that cannot be listed fail alike; the
     // left side is named first when both fail.
@@ -87,8 +87,8 @@ int FolderComparisonJob::RunWith(FolderComparator &comparator)
     return RunWith(comparator, {paths[LeftSide].ToUtf8(), paths[RightSide].ToUtf8()});
 }
 
-int FolderComparisonJob::RunWith(FolderComparator &comparator,
-                                 const std::array<std::string, 2> &folders)
+ResultCode FolderComparisonJob::RunWith(FolderComparator &comparator,
+                                        const std::array<std::string, 2> &folders)
 {
     std::array<EntryList, 2> entries;
     if (!comparator.ScanSide(folders[0], entries[0]))

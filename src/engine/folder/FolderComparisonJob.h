@@ -1,18 +1,12 @@
 // The comparison of one level of two folders.
 #pragma once
 
-#include "src/engine/job/ComparisonJob.h"
 #include "src/engine/folder/FolderComparator.h"
 #include "src/engine/folder/FolderItem.h"
 #include "src/engine/folder/FolderSettings.h"
+#include "src/engine/job/ComparisonJob.h"
 
 namespace lmx {
-
-namespace ResultCode {
-constexpr int LeftFolderMissing = 300;  // missing, empty path, or cannot be listed
-constexpr int MergeFolderMissing = 301; // reserved; never produced
-constexpr int RightFolderMissing = 302;
-} // namespace ResultCode
 
 // Lists the top level of two folders, side by side: one row per name found
 // on either side (after the name filter), each pair judged by the
@@ -29,13 +23,13 @@ public:
     // listed (a folder that exists but cannot be read would otherwise show
     // every entry of the other side as one-sided, inviting copies and
     // deletions on a false picture).
-    int Run() override;
+    ResultCode Run() override;
     // Lists the level with a comparator of the caller's (the recursive
     // report shares one across levels).  Answers as Run.
-    int RunWith(FolderComparator &comparator);
+    ResultCode RunWith(FolderComparator &comparator);
     // The same for the two folders given as the system's bytes (names need
     // not be valid UTF-8, so `paths` may not spell them exactly).
-    int RunWith(FolderComparator &comparator, const std::array<std::string, 2> &folders);
+    ResultCode RunWith(FolderComparator &comparator, const std::array<std::string, 2> &folders);
 
     void SwapSides() override;
 

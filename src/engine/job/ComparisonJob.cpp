@@ -156,7 +156,7 @@ struct ComparisonWork
 int ComparisonThread(void *argument)
 {
     const std::unique_ptr<ComparisonWork> work(static_cast<ComparisonWork *>(argument));
-    const int code = work->job->Run();
+    const ResultCode code = work->job->Run();
     // The hand-over: from here on the job is the sink's.
     work->sink->ComparisonDone(std::move(work->job), code);
     return 0;

@@ -4,6 +4,7 @@
 
 #include "rare/String.h"
 #include "src/engine/job/ComparisonSettings.h"
+#include "src/engine/job/ResultCode.h"
 #include "src/engine/job/RowKind.h"
 
 #include <array>
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace lmx {
-
-// Result codes of a comparison, handed to the completion sink with the job.
-namespace ResultCode {
-constexpr int Done = 0;                 // compared; the job holds the rows
-constexpr int DiffMissing = 100;        // no diff program in the installation folder or on PATH
-constexpr int DiffNotStarted = 101;     // output file not created or diff not started
-constexpr int DiffOutputUnusable = 102; // diff output unreadable or without a difference
-constexpr int LeftFileMissing = 103;    // left file missing, not a regular file, or unreadable
-constexpr int MergeFileMissing = 104;   // the code of side 1; never produced by the text job
-constexpr int RightFileMissing = 105;   // the same as 103 for the right file
-
-// The "file missing" code of a side: 103, 104 or 105.
-constexpr int FileMissing(int side)
-{
-    return LeftFileMissing + side;
-}
-} // namespace ResultCode
 
 // Merge state bits of ResultItem::flags, per side.
 namespace RowFlag {
@@ -98,7 +82,7 @@ class CompletionSink
 {
 public:
     virtual ~CompletionSink() = default;
-    virtual void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) = 0;
+    virtual void ComparisonDone(std::unique_ptr<ComparisonJob> job, ResultCode code) = 0;
 };
 
 // The common base of the text and folder comparison jobs.  A job is created
@@ -119,7 +103,7 @@ public:
 
     // The thread body: does the whole comparison on the calling thread and
     // answers its result code.  Called once, by the worker.
-    virtual int Run() = 0;
+    virtual ResultCode Run() = 0;
 
     int ItemCount() const { return static_cast<int>(items.size()); }
     // The row at index, or null when index is not a row.

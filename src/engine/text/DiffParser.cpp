@@ -280,13 +280,13 @@ private:
 
 // The outcome once the whole output has been read: blocks, or nothing at all
 // (identical files), or text that is no difference.
-int Conclude(BlockBuilder &builder, std::int64_t outputSize)
+ResultCode Conclude(BlockBuilder &builder, std::int64_t outputSize)
 {
     if (builder.Consistent() && (builder.Appended() > 0 || outputSize <= 0))
-        return DiffDone;
+        return ResultCode::Done;
     builder.Discard();
     LMX_WARNING("diff.exe failed");
-    return DiffOutputUnusable;
+    return ResultCode::DiffOutputUnusable;
 }
 
 // Reads all of `fd` through `reader`; false on a read error.
@@ -324,7 +324,7 @@ std::ostream &operator<<(std::ostream &os, const Block &block)
     return os;
 }
 
-int ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks)
+ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks)
 {
     const rare::UniqueFd fd(open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC));
     BlockBuilder builder(blocks);
@@ -333,13 +333,13 @@ int ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks)
     if (!fd || !ReadAll(fd.Get(), reader, size)) {
         builder.Discard();
         LMX_WARNING("cannot load diff results");
-        return DiffOutputUnusable;
+        return ResultCode::DiffOutputUnusable;
     }
     reader.Finish();
     return Conclude(builder, size);
 }
 
-int ParseDiffText(std::string_view output, std::vector<Block> &blocks)
+ResultCode ParseDiffText(std::string_view output, std::vector<Block> &blocks)
 {
     BlockBuilder builder(blocks);
     DiffLineReader reader(builder);

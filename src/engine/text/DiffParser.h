@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rare/String.h"
+#include "src/engine/job/ResultCode.h"
 #include "src/engine/job/RowKind.h"
 
 #include <cstdint>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace lmx {
-
-// Result codes of the diff runner and parser, shared with the comparison
-// jobs.
-constexpr int DiffDone = 0;
-constexpr int DiffProgramMissing = 100;
-constexpr int DiffNotStarted = 101;
-constexpr int DiffOutputUnusable = 102;
 
 // A run of rows of the side-by-side model with one kind: RightOnly, LeftOnly,
 // Different or Same (never Removed).  Rows are counted from 0; lastRow is
@@ -64,9 +58,9 @@ HunkHeader ReadHunkHeader(std::string_view line);
 // Returns 0, or 102 with a warning when the file cannot be read or holds text
 // from which no consistent difference can be parsed; on 102 `blocks` is left
 // as it was.  Empty output (identical files) gives 0 and no block.
-int ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks);
+ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks);
 
 // The same rules applied to output held in memory.
-int ParseDiffText(std::string_view output, std::vector<Block> &blocks);
+ResultCode ParseDiffText(std::string_view output, std::vector<Block> &blocks);
 
 } // namespace lmx

@@ -26,8 +26,9 @@ rare::String LocateDiffProgram()
 // Runs `program` on the two files with its output going to `outputFd` and
 // waits for it.  Exit status 0 (same) and 1 (different) are both a complete
 // run; anything else means the output cannot be trusted to be complete.
-int RunDiffInto(const rare::String &program, const rare::String &left, const rare::String &right,
-                int outputFd, bool quiet, const DiffOptions &options)
+ResultCode RunDiffInto(const rare::String &program, const rare::String &left,
+                       const rare::String &right, int outputFd, bool quiet,
+                       const DiffOptions &options)
 {
     const std::int64_t largerSize = std::max(rare::FileSize(left), rare::FileSize(right));
     rare::ProcessOptions processOptions;
@@ -36,13 +37,13 @@ int RunDiffInto(const rare::String &program, const rare::String &left, const rar
     if (!process.Start(program, DiffArguments(left, right, largerSize, quiet, options),
                        processOptions)) {
         LMX_WARNING("CreateProcess() failed");
-        return DiffNotStarted;
+        return ResultCode::DiffNotStarted;
     }
     const rare::ExitStatus status = process.Wait();
     if (status.ExitedWith(0) || status.ExitedWith(1))
-        return DiffDone;
+        return ResultCode::Done;
     LMX_WARNING("diff.exe failed");
-    return DiffOutputUnusable;
+    return ResultCode::DiffOutputUnusable;
 }
 
 } // namespace
@@ -89,35 +90,35 @@ std::vector<rare::String> DiffArguments(const rare::String &left, const rare::St
     return arguments;
 }
 
-int RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
-            bool quiet, const DiffOptions &options)
+ResultCode RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
+                   bool quiet, const DiffOptions &options)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
-        return DiffProgramMissing;
+        return ResultCode::DiffMissing;
     const rare::UniqueFd fd(
         open(output.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) {
         LMX_WARNING("CreateFile() failed");
-        return DiffNotStarted;
+        return ResultCode::DiffNotStarted;
     }
     return RunDiffInto(program, left, right, fd.Get(), quiet, options);
 }
 
-int DiffFiles(const rare::String &left, const rare::String &right, const DiffOptions &options,
-              std::vector<Block> &blocks)
+ResultCode DiffFiles(const rare::String &left, const rare::String &right,
+                     const DiffOptions &options, std::vector<Block> &blocks)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
-        return DiffProgramMissing;
+        return ResultCode::DiffMissing;
     rare::TempFile output = rare::TempFile::Create();
     if (!output.IsValid()) {
         LMX_WARNING("CreateFile() failed");
-        return DiffNotStarted;
+        return ResultCode::DiffNotStarted;
     }
-    const int result = RunDiffInto(program, left, right, output.Fd(), false, options);
+    const ResultCode result = RunDiffInto(program, left, right, output.Fd(), false, options);
     output.CloseFd();
-    return result == DiffDone ? ParseDiffOutput(output.Path(), blocks) : result;
+    return result == ResultCode::Done ? ParseDiffOutput(output.Path(), blocks) : result;
 }
 
 } // namespace lmx

@@ -48,13 +48,13 @@ std::vector<rare::String> DiffArguments(const rare::String &left, const rare::St
 // whether the files differ), 100 when there is no diff program, 101 when the
 // output file cannot be opened or diff cannot be started, 102 when diff
 // failed (exit status 2, or ended by a signal).  Every failure is reported.
-int RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
-            bool quiet, const DiffOptions &options);
+ResultCode RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
+                   bool quiet, const DiffOptions &options);
 
 // RunDiff and ParseDiffOutput in turn through a temporary file that is gone
 // when this returns: appends the blocks of the two files' differences and
 // answers 0, 100, 101 or 102.
-int DiffFiles(const rare::String &left, const rare::String &right, const DiffOptions &options,
-              std::vector<Block> &blocks);
+ResultCode DiffFiles(const rare::String &left, const rare::String &right,
+                     const DiffOptions &options, std::vector<Block> &blocks);
 
 } // namespace lmx

@@ -7,7 +7,6 @@
 #include "src/engine/text/DiffParser.h"
 #include "src/engine/text/DiffRunner.h"
 #include "src/engine/text/TextRowBuilder.h"
-#include "src/engine/text/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,9 +90,9 @@ std::size_t CountLines(const char *begin, const char *end)
 // (most rows show them unchanged, and their right line shares them when it
 // is the same) and memory for the rows, of which there are at least as many
 // as either file has lines.
-int TextComparisonJob::LoadAndPrepare()
+ResultCode TextComparisonJob::LoadAndPrepare()
 {
-    int rightCode = ResultCode::Done;
+    ResultCode rightCode = ResultCode::Done;
     std::size_t rightLines = 0;
     auto loadRight = [this, &rightCode, &rightLines] {
         rightCode = LoadSide(RightSide);
@@ -105,7 +104,7 @@ int TextComparisonJob::LoadAndPrepare()
     rare::ThreadHandle right;
     const bool apart =
         rare::StartThread(right, std::function<int()>(loadRight)) && rare::ResumeThread(right);
-    const int leftCode = LoadSide(LeftSide);
+    const ResultCode leftCode = LoadSide(LeftSide);
     if (!apart)
         loadRight();
     std::size_t leftLines = 0;
@@ -160,15 +159,15 @@ void TextComparisonJob::SwapSides()
     std::swap(readOnly[LeftSide], readOnly[RightSide]);
 }
 
-int TextComparisonJob::Run()
+ResultCode TextComparisonJob::Run()
 {
     for (const int side : BuiltSides) {
         if (paths[side].IsEmpty() || !rare::FileExists(paths[side]))
-            return ResultCode::FileMissing(side);
+            return FileMissingCode(side);
     }
     // The files are loaded while diff runs: the two do not depend on each
     // other until the rows are built.
-    int loadCode = ResultCode::Done;
+    ResultCode loadCode = ResultCode::Done;
     rare::ThreadHandle loader;
     const bool parallel = rare::StartThread(loader,
                                             [this, &loadCode] {
@@ -181,7 +180,7 @@ int TextComparisonJob::Run()
 
     const DiffOptions options = DiffOptionsFor(Settings());
     std::vector<Block> blocks;
-    const int diffCode = DiffFiles(paths[LeftSide], paths[RightSide], options, blocks);
+    const ResultCode diffCode = DiffFiles(paths[LeftSide], paths[RightSide], options, blocks);
     if (parallel)
         rare::WaitThread(loader);
     if (diffCode != ResultCode::Done)
@@ -192,12 +191,12 @@ int TextComparisonJob::Run()
     return BuildModel(std::move(blocks));
 }
 
-int TextComparisonJob::LoadFiles()
+ResultCode TextComparisonJob::LoadFiles()
 {
     if (loaded_)
         return ResultCode::Done;
     for (const int side : BuiltSides) {
-        const int code = LoadSide(side);
+        const ResultCode code = LoadSide(side);
         if (code != ResultCode::Done)
             return code;
     }
@@ -205,11 +204,11 @@ int TextComparisonJob::LoadFiles()
     return ResultCode::Done;
 }
 
-int TextComparisonJob::LoadSide(int side)
+ResultCode TextComparisonJob::LoadSide(int side)
 {
     if (!LoadFile(paths[side], buffer[side], size[side])) {
         LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
-        return ResultCode::FileMissing(side);
+        return FileMissingCode(side);
     }
     readOnly[side] = rare::IsReadOnly(paths[side]);
     return ResultCode::Done;
@@ -254,32 +253,6 @@ bool TextComparisonJob::LoadFile(const rare::String &path, std::unique_ptr<char[
     return true;
 }
 
-LineStep TextComparisonJob::NextLine(const char *cursor, const char *end)
-{
-    if (cursor == EmptyLineText)
-        return {cursor + 2, 0, 0};
-    const char *lf = static_cast<const char *>(std::memchr(cursor, '\n', end - cursor));
-    const char *next = lf ? lf + 1 : end;
-    int shown = static_cast<int>(next - cursor);
-    if (lf) {
-        --shown;
-        if (shown > 0 && lf[-1] == '\r')
-            --shown;
-    }
-    int cut = std::min(shown, MaxLineLength);
-    // Never cut inside a UTF-8 character: step back over its continuation
-    // bytes (at most three) to the byte that starts it.
-    if (cut < shown) {
-        int back = 0;
-        while (back < 3 && (static_cast<unsigned char>(cursor[cut - back]) & 0xC0) == 0x80)
-            ++back;
-        const unsigned char lead = static_cast<unsigned char>(cursor[cut - back]);
-        if (back > 0 && lead >= 0xC0 && Utf8SequenceLength(lead) > back)
-            cut -= back;
-    }
-    return {next, shown, static_cast<std::uint16_t>(cut)};
-}
-
 const char *TextComparisonJob::BufferEndOf(const char *text) const
 {
     if (text == EmptyLineText)
@@ -314,9 +287,9 @@ void TextComparisonJob::InlineDifferences(std::string_view a, std::string_view b
     differ_.Compare(a, b, marksA, marksB);
 }
 
-int TextComparisonJob::BuildModel(std::vector<Block> blocks)
+ResultCode TextComparisonJob::BuildModel(std::vector<Block> blocks)
 {
-    const int code = LoadFiles();
+    const ResultCode code = LoadFiles();
     if (code != ResultCode::Done)
         return code;
 

@@ -25,14 +25,6 @@ struct FindOptions
     bool wholeWord = false;
 };
 
-// One step over a buffer of lines.
-struct LineStep
-{
-    const char *next = nullptr; // the byte after the line end
-    int displayLength = 0;      // bytes without the line end, not cut
-    std::uint16_t length = 0;   // the display length cut to MaxLineLength
-};
-
 // The compared-text model.  Built on the job's worker thread by Run; from
 // the hand-over on used only by the thread that received the job.
 class TextComparisonJob : public ComparisonJob
@@ -47,17 +39,17 @@ public:
     void SwapSides() override;
 
     // The thread body: checks the paths, runs diff, parses its output, loads
-    // the files, builds and numbers the rows.  Answers a ResultCode.
-    int Run() override;
+    // the files, builds and numbers the rows.
+    ResultCode Run() override;
 
     // Loads both files (unless LoadFiles did already) and turns `blocks`
     // (the parser's, in row order) into numbered rows.  0, or 103/105 when a file
     // cannot be loaded.
-    int BuildModel(std::vector<Block> blocks);
+    ResultCode BuildModel(std::vector<Block> blocks);
 
     // Loads both files and their read-only flags; 0, 103 or 105.  (Run
     // loads them while diff runs.)  A second call does nothing.
-    int LoadFiles();
+    ResultCode LoadFiles();
 
     // Rows per builder when BuildModel builds a large model in stretches at
     // once (tests make it small to cover the stretches).
@@ -88,9 +80,6 @@ public:
     static bool LoadFile(const rare::String &path, std::unique_ptr<char[]> &buffer,
                          std::int32_t &size);
 
-    // The line starting at cursor, ending at end at the latest.
-    static LineStep NextLine(const char *cursor, const char *end);
-
     // One mark per byte of a and b: 0 for bytes of their longest common
     // subsequence, 1 for the others.  a and b are the shown bytes plus the
     // first line-end byte when there is one.
@@ -115,8 +104,8 @@ private:
     // The end of the buffer that holds `text` (EmptyLineText included), or
     // null when no buffer does.
     const char *BufferEndOf(const char *text) const;
-    int LoadSide(int side);
-    int LoadAndPrepare();
+    ResultCode LoadSide(int side);
+    ResultCode LoadAndPrepare();
     void PrepareLeftSegments(std::size_t leftLines);
 
     InlineDiffer differ_;     // one table for every pair of this job

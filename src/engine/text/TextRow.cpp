@@ -503,4 +503,30 @@ SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
     return SegmentArray(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes));
 }
 
+LineStep NextLine(const char *cursor, const char *end)
+{
+    if (cursor == EmptyLineText)
+        return {cursor + 2, 0, 0};
+    const char *lf = static_cast<const char *>(std::memchr(cursor, '\n', end - cursor));
+    const char *next = lf ? lf + 1 : end;
+    int shown = static_cast<int>(next - cursor);
+    if (lf) {
+        --shown;
+        if (shown > 0 && lf[-1] == '\r')
+            --shown;
+    }
+    int cut = std::min(shown, MaxLineLength);
+    // Never cut inside a UTF-8 character: step back over its continuation
+    // bytes (at most three) to the byte that starts it.
+    if (cut < shown) {
+        int back = 0;
+        while (back < 3 && (static_cast<unsigned char>(cursor[cut - back]) & 0xC0) == 0x80)
+            ++back;
+        const unsigned char lead = static_cast<unsigned char>(cursor[cut - back]);
+        if (back > 0 && lead >= 0xC0 && Utf8SequenceLength(lead) > back)
+            cut -= back;
+    }
+    return {next, shown, static_cast<std::uint16_t>(cut)};
+}
+
 } // namespace lmx

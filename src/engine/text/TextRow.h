@@ -178,6 +178,18 @@ inline constexpr char EmptyLineText[] = "\r\n";
 // Longest displayed part of a line; the rest is kept but not displayed.
 constexpr int MaxLineLength = 2000;
 
+// One step over a buffer of lines.
+struct LineStep
+{
+    const char *next = nullptr; // the byte after the line end
+    int displayLength = 0;      // bytes without the line end, not cut
+    std::uint16_t length = 0;   // the display length cut to MaxLineLength
+};
+
+// The line starting at cursor, ending at end at the latest.  EmptyLineText
+// is an empty line of its own (end is not read).
+LineStep NextLine(const char *cursor, const char *end);
+
 // The display segments of one line: `length` shown bytes at `text`, then a
 // line-end segment when `hasLineEnd`.  `marks` is null (nothing marked) or
 // holds one mark per shown byte, plus one for the line end when

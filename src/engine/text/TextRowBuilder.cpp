@@ -1,7 +1,6 @@
 #include "src/engine/text/TextRowBuilder.h"
 
 #include "src/engine/text/DiffParser.h"
-#include "src/engine/text/TextComparisonJob.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,7 +114,7 @@ void TextRowBuilder::TakeLine(TextRow &row, int side)
         shown_[side] = 0;
         return;
     }
-    const LineStep step = TextComparisonJob::NextLine(cursor, lane_.end[side]);
+    const LineStep step = NextLine(cursor, lane_.end[side]);
     row.text[side] = cursor;
     row.length[side] = step.length;
     shown_[side] = step.displayLength;
