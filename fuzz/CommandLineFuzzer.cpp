@@ -1,6 +1,7 @@
-// Arbitrary arguments through the command-line parser: NUL bytes split the
-// input into arguments.  A failure must carry a one-line message; a success
-// must name a mode with paths it can run.
+// Arbitrary arguments through the command-line parsers: NUL bytes split the
+// input into arguments.  A windows line must come out as paths and switches
+// only; a headless failure must carry a one-line message, a success must
+// name a mode with paths it can run.
 #include "fuzz/FuzzCheck.h"
 #include "src/CommandLine.h"
 
@@ -25,12 +26,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const std::string &a : args)
         argv.push_back(a.c_str());
     argv.push_back(nullptr);
+    const int argc = static_cast<int>(args.size());
+    if (IsWindowsCommandLine(argc, argv.data())) {
+        const WindowsCommandLine windows = ParseWindowsCommandLine(argc, argv.data());
+        FUZZ_CHECK(windows.paths.size() + windows.unknownSwitches.size() <= args.size());
+        for (const std::string &path : windows.paths)
+            FUZZ_CHECK(!path.empty());
+        for (const std::string &unknown : windows.unknownSwitches)
+            FUZZ_CHECK(unknown.size() >= 2 && unknown[0] == '-');
+        return 0;
+    }
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(static_cast<int>(args.size()), argv.data(), line, error)) {
+    if (!ParseCommandLine(argc, argv.data(), line, error)) {
         FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos);
         return 0;
     }
+    FUZZ_CHECK(line.mode != RunMode::Windows);
     if (line.mode == RunMode::Report || line.mode == RunMode::FolderReport)
         FUZZ_CHECK(line.paths.size() == 2);
     if (line.overrides.tabStop)

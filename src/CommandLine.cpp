@@ -18,6 +18,9 @@ struct Switch
     const char *name; // long name without "--"
     char shortName;   // 0 when none
     ValueRule value;
+    // Chooses a headless mode.  Every other switch belongs to the headless
+    // modes only: on a windows line it is unknown.
+    bool choosesMode;
     const char *usage; // the switch as the help shows it
     const char *help;
     Apply apply;
@@ -101,13 +104,13 @@ const char *const ContentWords[] = {"none", "quick", "full"};
 // The switches, in the order the help lists them.  A new switch is one row
 // here; its Apply checks the value and fills CommandLine.
 const Switch Switches[] = {
-    {"help", 'h', ValueRule::None, "-h, --help", "show this help and exit",
+    {"help", 'h', ValueRule::None, true, "-h, --help", "show this help and exit",
      [](CommandLine &l, std::string_view, std::string &e) { return SetMode(l, RunMode::Help, e); }},
-    {"version", 0, ValueRule::None, "--version", "show the version and exit",
+    {"version", 0, ValueRule::None, true, "--version", "show the version and exit",
      [](CommandLine &l, std::string_view, std::string &e) {
          return SetMode(l, RunMode::Version, e);
      }},
-    {"report", 0, ValueRule::Required, "--report=all|differences|context",
+    {"report", 0, ValueRule::Required, true, "--report=all|differences|context",
      "compare the two files without windows and write an HTML report of every row, of the "
      "differences, or of the differences with three rows of context",
      [](CommandLine &l, std::string_view v, std::string &e) {
@@ -117,18 +120,18 @@ const Switch Switches[] = {
          l.report = static_cast<ReportLayout>(layout);
          return SetMode(l, RunMode::Report, e);
      }},
-    {"folder-report", 0, ValueRule::None, "--folder-report",
+    {"folder-report", 0, ValueRule::None, true, "--folder-report",
      "compare the two folders without windows and write an HTML report of their entries",
      [](CommandLine &l, std::string_view, std::string &e) {
          return SetMode(l, RunMode::FolderReport, e);
      }},
-    {"recursive", 'r', ValueRule::None, "-r, --recursive",
+    {"recursive", 'r', ValueRule::None, false, "-r, --recursive",
      "with --folder-report: also list the contents of the differing subfolders",
      [](CommandLine &l, std::string_view, std::string &) {
          l.recursive = true;
          return true;
      }},
-    {"content", 0, ValueRule::Required, "--content=none|quick|full",
+    {"content", 0, ValueRule::Required, false, "--content=none|quick|full",
      "with --folder-report: compare file contents not at all, byte by byte, or with diff",
      [](CommandLine &l, std::string_view v, std::string &) {
          int content;
@@ -137,34 +140,34 @@ const Switch Switches[] = {
          l.overrides.folderContent = content;
          return true;
      }},
-    {"output", 'o', ValueRule::Required, "-o, --output=FILE",
+    {"output", 'o', ValueRule::Required, false, "-o, --output=FILE",
      "the report file (needed by --report and --folder-report)",
      [](CommandLine &l, std::string_view v, std::string &) {
          l.output = v;
          return !v.empty();
      }},
-    {"verbose", 0, ValueRule::None, "--verbose",
+    {"verbose", 0, ValueRule::None, false, "--verbose",
      "also write the program's warning reports to standard error",
      [](CommandLine &l, std::string_view, std::string &) { return l.verbose = true; }},
-    {"ignore-blanks", 0, ValueRule::Required, "--ignore-blanks=0|1|2",
+    {"ignore-blanks", 0, ValueRule::Required, false, "--ignore-blanks=0|1|2",
      "white space: 0 compare it, 1 ignore all of it, 2 ignore changes in its amount",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyRange(l.overrides.ignoreBlanks, v, 0, 2);
      }},
-    {"ignore-empty-lines", 0, ValueRule::Optional, "--ignore-empty-lines[=0|1]",
+    {"ignore-empty-lines", 0, ValueRule::Optional, false, "--ignore-empty-lines[=0|1]",
      "ignore differences that consist of empty lines",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyFlag(l.overrides.ignoreEmptyLines, v);
      }},
-    {"ignore-case", 0, ValueRule::Optional, "--ignore-case[=0|1]", "ignore case",
+    {"ignore-case", 0, ValueRule::Optional, false, "--ignore-case[=0|1]", "ignore case",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyFlag(l.overrides.ignoreCase, v);
      }},
-    {"tab-stop", 0, ValueRule::Required, "--tab-stop=N", "tab width in characters, 1 to 16",
+    {"tab-stop", 0, ValueRule::Required, false, "--tab-stop=N", "tab width in characters, 1 to 16",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyRange(l.overrides.tabStop, v, 1, 16);
      }},
-    {"line-numbers", 0, ValueRule::Required, "--line-numbers=rows|lines|none",
+    {"line-numbers", 0, ValueRule::Required, false, "--line-numbers=rows|lines|none",
      "number the report's rows, number each file's lines, or show no numbers",
      [](CommandLine &l, std::string_view v, std::string &) {
          int mode;
@@ -173,7 +176,7 @@ const Switch Switches[] = {
          l.overrides.showLineNumbers = mode;
          return true;
      }},
-    {"show-white-space", 0, ValueRule::Optional, "--show-white-space[=0|1]",
+    {"show-white-space", 0, ValueRule::Optional, false, "--show-white-space[=0|1]",
      "mark tabs, spaces and line ends",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyFlag(l.overrides.showWhiteSpace, v);
@@ -249,63 +252,167 @@ bool CheckMode(const CommandLine &line, std::string &error)
     return true;
 }
 
+// One argument as every parse reads it.
+struct Argument
+{
+    std::string_view text;         // the whole argument (a null one reads as empty)
+    bool isPath = false;           // not a switch: after "--", "-" alone, or no leading "-"
+    bool afterEnd = false;         // given after "--"
+    const Switch *known = nullptr; // the switch, when it is one of the table
+    std::string shown;             // "--name" or "-x", as a message names it
+    std::string_view value;        // the attached value ("--name=value", "-xvalue")
+    bool hasValue = false;
+};
+
+// Walks the arguments after the program path.  Every parse reads them
+// through this, so that all agree on which argument is a switch, a path or
+// a switch's value.
+class ArgumentReader
+{
+public:
+    ArgumentReader(int argc, const char *const *argv)
+        : argc_(argc)
+        , argv_(argv)
+    {}
+
+    // The next argument; false after the last.  "--" itself is skipped.
+    bool Next(Argument &out)
+    {
+        while (next_ < argc_) {
+            out = Argument();
+            out.text = argv_[next_] ? argv_[next_] : "";
+            ++next_;
+            out.afterEnd = switchesEnded_;
+            if (switchesEnded_ || out.text.size() < 2 || out.text[0] != '-') {
+                out.isPath = true;
+                return true;
+            }
+            if (out.text == "--") {
+                switchesEnded_ = true;
+                continue;
+            }
+            ReadSwitch(out);
+            return true;
+        }
+        return false;
+    }
+
+    // A known switch that needs a value and has none attached takes the
+    // next argument whatever it is; false when there is none.
+    bool TakeValue(Argument &arg)
+    {
+        if (next_ >= argc_ || !argv_[next_])
+            return false;
+        arg.value = argv_[next_++];
+        arg.hasValue = true;
+        return true;
+    }
+    // The same test: whether `arg` waits for the next argument as its value.
+    static bool NeedsNextValue(const Argument &arg)
+    {
+        return arg.known && arg.known->value == ValueRule::Required && !arg.hasValue;
+    }
+
+private:
+    static void ReadSwitch(Argument &out)
+    {
+        const std::string_view arg = out.text;
+        if (arg[1] == '-') {
+            const std::string_view body = arg.substr(2);
+            const std::size_t equals = body.find('=');
+            out.shown = "--" + std::string(body.substr(0, equals));
+            out.known = FindLong(body.substr(0, equals));
+            if (equals != std::string_view::npos) {
+                out.value = body.substr(equals + 1);
+                out.hasValue = true;
+            }
+        } else {
+            out.shown = std::string(arg.substr(0, 2));
+            out.known = FindShort(arg[1]);
+            if (arg.size() > 2) {
+                out.value = arg.substr(2);
+                out.hasValue = true;
+            }
+        }
+    }
+
+    int argc_;
+    const char *const *argv_;
+    int next_ = 1;
+    bool switchesEnded_ = false;
+};
+
+// The update server argument of the windows ("srv=HOST[:PORT]").
+constexpr std::string_view ServerPrefix = "srv=";
+
 } // namespace
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &out, std::string &error)
 {
     out = CommandLine();
     error.clear();
-    bool switchesEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i] ? argv[i] : "";
-        if (switchesEnded || arg.size() < 2 || arg[0] != '-') {
-            out.paths.emplace_back(arg);
+    ArgumentReader reader(argc, argv);
+    Argument arg;
+    while (reader.Next(arg)) {
+        if (arg.isPath) {
+            out.paths.emplace_back(arg.text);
             continue;
         }
-        if (arg == "--") {
-            switchesEnded = true;
-            continue;
-        }
-        const Switch *s;
-        std::string shown;
-        std::string_view value;
-        bool hasValue = false;
-        if (arg[1] == '-') {
-            const std::string_view body = arg.substr(2);
-            const std::size_t equals = body.find('=');
-            shown = "--" + std::string(body.substr(0, equals));
-            s = FindLong(body.substr(0, equals));
-            if (equals != std::string_view::npos) {
-                value = body.substr(equals + 1);
-                hasValue = true;
-            }
-        } else {
-            shown = std::string(arg.substr(0, 2));
-            s = FindShort(arg[1]);
-            if (arg.size() > 2) {
-                value = arg.substr(2);
-                hasValue = true;
-            }
-        }
-        if (!s) {
-            error = "unknown option '" + Printable(shown) + "'";
+        if (!arg.known) {
+            error = "unknown option '" + Printable(arg.shown) + "'";
             return false;
         }
-        if (s->value == ValueRule::None && hasValue) {
-            error = "option '" + shown + "' takes no value";
+        if (arg.known->value == ValueRule::None && arg.hasValue) {
+            error = "option '" + arg.shown + "' takes no value";
             return false;
         }
-        if (s->value == ValueRule::Required && !hasValue) {
-            if (i + 1 >= argc || !argv[i + 1]) {
-                error = "option '" + shown + "' needs a value";
-                return false;
-            }
-            value = argv[++i];
+        if (ArgumentReader::NeedsNextValue(arg) && !reader.TakeValue(arg)) {
+            error = "option '" + arg.shown + "' needs a value";
+            return false;
         }
-        if (!ApplySwitch(*s, shown, value, out, error))
+        if (!ApplySwitch(*arg.known, arg.shown, arg.value, out, error))
             return false;
     }
     return CheckMode(out, error);
+}
+
+bool IsWindowsCommandLine(int argc, const char *const *argv)
+{
+    ArgumentReader reader(argc, argv);
+    Argument arg;
+    while (reader.Next(arg)) {
+        if (arg.known && arg.known->choosesMode)
+            return false;
+        if (ArgumentReader::NeedsNextValue(arg))
+            reader.TakeValue(arg);
+    }
+    return true;
+}
+
+WindowsCommandLine ParseWindowsCommandLine(int argc, const char *const *argv)
+{
+    WindowsCommandLine out;
+    ArgumentReader reader(argc, argv);
+    Argument arg;
+    while (reader.Next(arg)) {
+        if (arg.text.empty())
+            continue;
+        if (arg.isPath) {
+            // Before "--" only: after it every argument is a path, and a
+            // file may well be named "srv=...".
+            if (!arg.afterEnd && arg.text.substr(0, ServerPrefix.size()) == ServerPrefix)
+                out.updateServer = std::string(arg.text.substr(ServerPrefix.size()));
+            else
+                out.paths.emplace_back(arg.text);
+            continue;
+        }
+        // A switch of the headless modes still takes its value with it, so
+        // that "--output FILE" does not leave FILE behind as a path.
+        if (ArgumentReader::NeedsNextValue(arg))
+            reader.TakeValue(arg);
+        out.unknownSwitches.emplace_back(arg.text);
+    }
+    return out;
 }
 
 std::string UsageText()

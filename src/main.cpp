@@ -29,6 +29,12 @@ int main(int argc, char **argv)
 {
     rare::InstallOutOfMemoryHandler();
     rare::CaptureStartFolder();
+    if (lmx::IsWindowsCommandLine(argc, argv)) {
+        [[maybe_unused]] const lmx::WindowsCommandLine windows =
+            lmx::ParseWindowsCommandLine(argc, argv);
+        std::fprintf(stderr, "lorrimax: the windows are not part of this build yet; see --help\n");
+        return lmx::ExitTrouble;
+    }
     lmx::CommandLine line;
     std::string error;
     if (!lmx::ParseCommandLine(argc, argv, line, error)) {
@@ -47,8 +53,7 @@ int main(int argc, char **argv)
     case lmx::RunMode::FolderReport:
         return lmx::RunFolderReportCommand(line);
     case lmx::RunMode::Windows:
-        break;
+        break; // a headless line always names its mode
     }
-    std::fprintf(stderr, "lorrimax: the windows are not part of this build yet; see --help\n");
     return lmx::ExitTrouble;
 }

@@ -24,8 +24,9 @@ while IFS='|' read -r pattern args; do
     grep -q "^Usage: lorrimax" "$WORK/stderr" || fail "usage after: $args"
     [ -s "$WORK/stdout" ] && fail "nothing on stdout for: $args"
 done <<'CASES'
-^lorrimax: unknown option '--frobnicate'$|--frobnicate
-^lorrimax: unknown option '-x'$|-x a b
+^lorrimax: unknown option '--frobnicate'$|--frobnicate --help
+^lorrimax: unknown option '-x'$|-x --report=all -o o a b
+^lorrimax: unknown option '--frobnicate'$|--folder-report --frobnicate -o o a b
 ^lorrimax: option '--output' needs a value$|--report=all a b --output
 ^lorrimax: invalid value 'some' for --report$|--report=some --output o a b
 ^lorrimax: --report needs two files$|--report=all --output o a
@@ -43,7 +44,15 @@ CASES
 # An argument quoted in a usage error shows its control characters as
 # escapes: the reason stays one line and sends no terminal controls.
 expect_run 2 "^lorrimax: unknown option '--a\\\\nb\\\\x1b\\[2J'\$" "--a
-b"$'\e[2J' x y
+b"$'\e[2J' --report=all -o o x y
 expect_run 2 "^lorrimax: invalid value 'a\\\\tb' for --report\$" --report=$'a\tb' -o o x y
+
+# A line without a mode switch is the windows': unknown switches and the
+# settings switches are theirs to report, never a usage error.
+for args in "--frobnicate" "-x a b" "--tab-stop=4 srv=host a b" "-o --help a b"; do
+    # shellcheck disable=SC2086
+    expect_run 2 "^lorrimax: the windows are not part of this build yet" $args
+    grep -q "^Usage: lorrimax" "$WORK/stderr" && fail "no usage for the windows' line: $args"
+done
 
 finish
