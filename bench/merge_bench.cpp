@@ -11,8 +11,8 @@
 #include "bench/corpus/Corpus.h"
 #include "src/engine/edit/SaveSide.h"
 #include "src/engine/text/DiffRunner.h"
-#include "tests/engine/FakeComparisonHost.h"
 #include "tests/engine/MergeEverything.h"
+#include "tests/engine/SessionFixture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,15 +47,14 @@ std::unique_ptr<lmx::TextComparisonJob> Compare(const bench::CorpusPair &pair)
     return job;
 }
 
-// Merges every difference into side 0; answers the number of actions.
-int MergeEverythingLeft(lmx::TextComparisonJob &job)
+// Merges every difference of the session's model into side 0; answers the
+// number of actions.
+int MergeEverythingLeft(lmx::ComparisonSession &session, lmx::TextComparisonJob &job)
 {
-    lmx::test::FakeComparisonHost host(job);
-    lmx::UndoStack stack;
-    const int actions = lmx::test::MergeEverything(host, job, stack, lmx::LeftSide);
+    const int actions = lmx::test::MergeEverything(session, job, lmx::LeftSide);
     if (actions < 0)
         Fail("an action failed", job.paths[lmx::LeftSide].ToUtf8());
-    if (host.differenceCount != 0 || job.CountDifferences() != 0)
+    if (session.DifferenceCount() != 0 || job.CountDifferences() != 0)
         Fail("differences left after merging", job.paths[lmx::LeftSide].ToUtf8());
     return actions;
 }
@@ -81,11 +80,12 @@ bench::CaseResult TimeMerge(const bench::CorpusSpec &spec, int runs)
     int actions = 0;
     for (int run = 0; run < runs; ++run) {
         bench::TimeOnce([&] { PlainDiff(pair, saved); }, t.baseline, t.baselineCpu);
-        auto job = Compare(pair); // every run merges a fresh comparison
+        lmx::ComparisonSession session; // every run merges a fresh comparison
+        lmx::TextComparisonJob *job = lmx::test::Adopt(session, Compare(pair));
         double saving = 0;
         bench::TimeOnce(
             [&] {
-                actions = MergeEverythingLeft(*job);
+                actions = MergeEverythingLeft(session, *job);
                 saving = bench::Seconds([&] {
                     if (lmx::SaveSide(*job, lmx::LeftSide, rare::String(saved)) !=
                         lmx::ResultCode::Done)

@@ -1,7 +1,7 @@
 #include "src/engine/folder/FolderActions.h"
 #include "src/engine/edit/UndoStack.h"
-#include "tests/engine/FakeComparisonHost.h"
 #include "tests/engine/FolderTree.h"
+#include "tests/engine/SessionFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,10 @@ protected:
 
     void Compare()
     {
-        job = std::make_unique<FolderComparisonJob>(S(tree.Path("l")), S(tree.Path("r")),
-                                                    ComparisonSettings(), FolderSettings());
-        ASSERT_EQ(job->Run(), ResultCode::Done);
-        host = std::make_unique<test::FakeComparisonHost>(*job);
+        auto compared = std::make_unique<FolderComparisonJob>(
+            S(tree.Path("l")), S(tree.Path("r")), ComparisonSettings(), FolderSettings());
+        ASSERT_EQ(compared->Run(), ResultCode::Done);
+        job = test::Adopt(session, std::move(compared));
     }
 
     static String S(const std::string &text) { return String(text, rare::CodePage::Utf8); }
@@ -59,7 +59,7 @@ protected:
     template<typename Action>
     std::unique_ptr<Action> Make(int side, int row, bool wholeBlock = false, bool undoOn = true)
     {
-        return ItemAction::Create<Action>(*host, *job, side, row, wholeBlock, undoOn, operations);
+        return ItemAction::Create<Action>(session, *job, side, row, wholeBlock, undoOn, operations);
     }
 
     // The backup folders now in the temporary folder.
@@ -107,8 +107,8 @@ protected:
     lmxtest::ScopedEnv temp{"TMPDIR", tree.Path("tmp")};
     StoppingProgress progress;
     LocalFileOperations operations{&progress};
-    std::unique_ptr<FolderComparisonJob> job;
-    std::unique_ptr<test::FakeComparisonHost> host;
+    ComparisonSession session;
+    FolderComparisonJob *job = nullptr; // the session's model
 };
 
 TEST_F(FolderActions, CopyOfAOneSidedFileNeedsNoBackup)
@@ -120,13 +120,13 @@ TEST_F(FolderActions, CopyOfAOneSidedFileNeedsNoBackup)
     Check(0, {RowKind::Same, 0, RowFlag::OtherLine, 0}, "copied");
     EXPECT_EQ(tree.Read("r/a.txt"), "left");
     EXPECT_EQ(Row(0).EntryName(RightSide), String(u"a.txt"));
-    EXPECT_EQ(host->differenceCount, 0);
+    EXPECT_EQ(session.DifferenceCount(), 0);
     EXPECT_EQ(stack.NextUndo()->DescriptionId(), StrDescCopyLineRight);
 
     ASSERT_TRUE(stack.Undo());
     Check(0, {RowKind::LeftOnly, 0, 0, 0}, "undone");
     EXPECT_FALSE(tree.Exists("r/a.txt"));
-    EXPECT_EQ(host->differenceCount, 1);
+    EXPECT_EQ(session.DifferenceCount(), 1);
 
     ASSERT_TRUE(stack.Redo());
     EXPECT_EQ(tree.Read("r/a.txt"), "left");

@@ -1,6 +1,6 @@
 #include "src/engine/edit/ItemAction.h"
 
-#include "FakeComparisonHost.h"
+#include "SessionFixture.h"
 #include "TextModelBuilder.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +10,12 @@
 namespace {
 
 using namespace lmx;
-using lmx::test::FakeComparisonHost;
+using lmx::test::RecordingListener;
 
 // Logs every hook with the index of its row; fails where it is told to.
 class ProbeAction : public ItemAction
 {
 public:
-    ProbeAction(ComparisonHost &host, ComparisonJob &job, int side, int itemIndex, bool whole)
-        : ItemAction(host, job, side, itemIndex, whole)
-    {}
-
     int DescriptionId() const override { return 1; }
 
     std::string log;
@@ -29,6 +25,11 @@ public:
     using ItemAction::oldVersion;
 
 protected:
+    friend class ItemAction;
+    ProbeAction(ComparisonHost &host, ComparisonJob &job, int side, int itemIndex, bool whole)
+        : ItemAction(host, job, side, itemIndex, whole)
+    {}
+
     void Prepare() override { Note("Prepare"); }
     bool BeforeUndo() override { return Note("BeforeUndo"); }
     bool UndoEntry(ResultItem &row, const RowState &) override { return Note("UndoEntry", row); }
@@ -116,10 +117,11 @@ TEST(ItemAction, HooksRunInOrderAndAFailingEntryRevertsTheOnesDone)
     };
     for (const HookCase &c : cases) {
         SCOPED_TRACE(c.name);
-        auto job = Model();
-        FakeComparisonHost host(*job);
-        host.currentSide = 1;
-        host.currentRow = 4;
+        RecordingListener listener;
+        ComparisonSession host(&listener);
+        TextComparisonJob *job = test::Adopt(host, Model());
+        host.SetCurrentSide(1);
+        host.SetCurrentRow(4);
         auto action = ItemAction::Create<ProbeAction>(host, *job, RightSide, 2, true);
         EXPECT_EQ(action->log, "Prepare; ");
         EXPECT_EQ(action->newVersion, 1);
@@ -128,22 +130,22 @@ TEST(ItemAction, HooksRunInOrderAndAFailingEntryRevertsTheOnesDone)
             ASSERT_TRUE(action->Execute());
         }
         // The state the second run starts from, and must keep when it fails.
-        const int differences = host.differenceCount;
-        const auto version = host.version;
-        const int shows = host.shows;
+        const int differences = host.DifferenceCount();
+        const std::uint16_t version = host.Version(RightSide);
+        const int shows = listener.shows;
         const RowKind kind = job->ItemAt(2)->kind;
         const std::uint16_t rowVersion = job->ItemAt(2)->version[RightSide];
 
         action->log.clear();
         action->failHook = c.failHook;
-        host.currentSide = 0;
-        host.currentRow = 0;
+        host.SetCurrentSide(0);
+        host.SetCurrentRow(0);
         EXPECT_EQ(c.undo ? action->Undo() : action->Execute(), c.succeeds);
         EXPECT_EQ(action->log, c.log);
         if (!c.succeeds) {
-            EXPECT_EQ(host.differenceCount, differences);
-            EXPECT_EQ(host.version, version);
-            EXPECT_EQ(host.shows, shows);
+            EXPECT_EQ(host.DifferenceCount(), differences);
+            EXPECT_EQ(host.Version(RightSide), version);
+            EXPECT_EQ(listener.shows, shows);
             EXPECT_EQ(job->ItemAt(2)->kind, kind);
             EXPECT_EQ(job->ItemAt(2)->version[RightSide], rowVersion);
             continue;
@@ -152,11 +154,11 @@ TEST(ItemAction, HooksRunInOrderAndAFailingEntryRevertsTheOnesDone)
         // one was: still one difference.  Undo restores kind and stamp.
         EXPECT_EQ(job->ItemAt(2)->kind, c.undo ? RowKind::Different : RowKind::LeftOnly);
         EXPECT_EQ(job->ItemAt(2)->version[RightSide], c.undo ? 0 : 1);
-        EXPECT_EQ(host.version[RightSide], c.undo ? 0 : 1);
-        EXPECT_EQ(host.differenceCount, 1);
-        EXPECT_EQ(host.currentSide, 1) << "the side current when the action was made";
-        EXPECT_EQ(host.currentRow, 2);
-        EXPECT_EQ(host.shows, shows + 1);
+        EXPECT_EQ(host.Version(RightSide), c.undo ? 0 : 1);
+        EXPECT_EQ(host.DifferenceCount(), 1);
+        EXPECT_EQ(host.CurrentSide(), 1) << "the side current when the action was made";
+        EXPECT_EQ(host.CurrentRow(), 2);
+        EXPECT_EQ(listener.shows, shows + 1);
     }
 }
 
@@ -164,26 +166,28 @@ TEST(ItemAction, RangeRecountFollowsBlocksThatSplitAndMerge)
 {
     // Deleting the right line of the middle Different row splits the block
     // into three: Different, LeftOnly, Different.
-    auto job = test::BuildTextModel({{RowKind::Different, "b\n", "B\n"},
-                                     {RowKind::Different, "c\n", "C\n"},
-                                     {RowKind::Different, "d\n", "D\n"}});
-    FakeComparisonHost host(*job);
-    ASSERT_EQ(host.differenceCount, 1);
+    ComparisonSession host;
+    TextComparisonJob *job =
+        test::Adopt(host, test::BuildTextModel({{RowKind::Different, "b\n", "B\n"},
+                                                {RowKind::Different, "c\n", "C\n"},
+                                                {RowKind::Different, "d\n", "D\n"}}));
+    ASSERT_EQ(host.DifferenceCount(), 1);
     auto action = ItemAction::Create<ProbeAction>(host, *job, RightSide, 1, false);
     ASSERT_TRUE(action->Execute());
-    EXPECT_EQ(host.differenceCount, 3);
-    EXPECT_EQ(host.differenceCount, job->CountDifferences());
+    EXPECT_EQ(host.DifferenceCount(), 3);
+    EXPECT_EQ(host.DifferenceCount(), job->CountDifferences());
     ASSERT_TRUE(action->Undo());
-    EXPECT_EQ(host.differenceCount, 1);
+    EXPECT_EQ(host.DifferenceCount(), 1);
 }
 
 TEST(ItemAction, SwapSidesExchangesSidesAndOneSidedKinds)
 {
-    auto job = test::BuildTextModel({{RowKind::RightOnly, nullptr, "x\n"},
-                                     {RowKind::RightOnly, nullptr, "y\n"},
-                                     {RowKind::Same, "s\n", "s\n"}});
-    FakeComparisonHost host(*job);
-    host.currentSide = 2;
+    ComparisonSession host;
+    TextComparisonJob *job =
+        test::Adopt(host, test::BuildTextModel({{RowKind::RightOnly, nullptr, "x\n"},
+                                                {RowKind::RightOnly, nullptr, "y\n"},
+                                                {RowKind::Same, "s\n", "s\n"}}));
+    host.SetCurrentSide(2);
     auto action = ItemAction::Create<ProbeAction>(host, *job, RightSide, 0, true);
     ASSERT_TRUE(action->Execute());
     EXPECT_EQ(job->ItemAt(0)->kind, RowKind::Removed);
@@ -194,14 +198,14 @@ TEST(ItemAction, SwapSidesExchangesSidesAndOneSidedKinds)
     ASSERT_TRUE(action->Undo());
     EXPECT_EQ(job->ItemAt(0)->kind, RowKind::LeftOnly);
     EXPECT_EQ(job->ItemAt(1)->kind, RowKind::LeftOnly);
-    EXPECT_EQ(host.currentSide, LeftSide);
-    EXPECT_EQ(host.differenceCount, job->CountDifferences());
+    EXPECT_EQ(host.CurrentSide(), LeftSide);
+    EXPECT_EQ(host.DifferenceCount(), job->CountDifferences());
 }
 
 TEST(ItemAction, WithoutARowThereIsNothingToDo)
 {
-    auto job = test::BuildTextModel({});
-    FakeComparisonHost host(*job);
+    ComparisonSession host;
+    TextComparisonJob *job = test::Adopt(host, test::BuildTextModel({}));
     auto action = ItemAction::Create<ProbeAction>(host, *job, LeftSide, 0, true);
     EXPECT_FALSE(action->Execute());
     EXPECT_FALSE(action->Undo());

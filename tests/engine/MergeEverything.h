@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/engine/edit/TextActions.h"
-#include "src/engine/edit/UndoStack.h"
+#include "src/engine/session/ComparisonSession.h"
 
 namespace lmx::test {
 
@@ -16,10 +16,9 @@ inline bool HasLine(RowKind kind, int side)
            kind == (side == LeftSide ? RowKind::LeftOnly : RowKind::RightOnly);
 }
 
-// Pushes one action per difference block; answers how many, or -1 when one
-// failed.
-inline int MergeEverything(ComparisonHost &host, TextComparisonJob &job, UndoStack &stack,
-                           int target)
+// Performs one action per difference block of the session's model `job`;
+// answers how many, or -1 when one failed.
+inline int MergeEverything(ComparisonSession &session, TextComparisonJob &job, int target)
 {
     int actions = 0;
     for (int row = 0; row < job.ItemCount();) {
@@ -30,10 +29,10 @@ inline int MergeEverything(ComparisonHost &host, TextComparisonJob &job, UndoSta
         const int first = static_cast<int>(block.first);
         std::unique_ptr<Action> action;
         if (HasLine(block.kind, OtherSide(target)))
-            action = ItemAction::Create<TextCopyAction>(host, job, target, first, true);
+            action = ItemAction::Create<TextCopyAction>(session, job, target, first, true);
         else
-            action = ItemAction::Create<TextDeleteAction>(host, job, target, first, true);
-        if (!stack.Push(std::move(action)))
+            action = ItemAction::Create<TextDeleteAction>(session, job, target, first, true);
+        if (!session.Perform(std::move(action)))
             return -1;
         ++actions;
     }

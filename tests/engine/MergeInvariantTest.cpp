@@ -13,9 +13,9 @@
 
 #include "src/engine/edit/SaveSide.h"
 
-#include "FakeComparisonHost.h"
 #include "MergeEverything.h"
 #include "ScratchFolder.h"
+#include "SessionFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,11 @@ bool CheckMergeInto(int target, const std::string &left, const std::string &righ
                     const ScratchFolder &folder)
 {
     const int source = OtherSide(target);
-    TextComparisonJob job(rare::String(left), rare::String(right), ComparisonSettings{});
-    EXPECT_EQ(job.Run(), ResultCode::Done);
+    auto compared = std::make_unique<TextComparisonJob>(rare::String(left), rare::String(right),
+                                                        ComparisonSettings{});
+    EXPECT_EQ(compared->Run(), ResultCode::Done);
+    ComparisonSession session;
+    TextComparisonJob &job = *test::Adopt(session, std::move(compared));
     const std::string files[SideCount] = {ReadText(left), "", ReadText(right)};
     const RowKind lastKind =
         job.ItemCount() > 0 ? job.ItemAt(job.ItemCount() - 1)->kind : RowKind::Same;
@@ -62,17 +65,15 @@ bool CheckMergeInto(int target, const std::string &left, const std::string &righ
     EXPECT_EQ(SavedSide(job, target, folder), unedited) << "unedited";
     EXPECT_EQ(SavedSide(job, MergeSide, folder), "");
 
-    test::FakeComparisonHost host(job);
-    UndoStack stack;
-    const int actions = test::MergeEverything(host, job, stack, target);
+    const int actions = test::MergeEverything(session, job, target);
     EXPECT_GE(actions, 0);
-    EXPECT_EQ(host.differenceCount, 0);
+    EXPECT_EQ(session.DifferenceCount(), 0);
     EXPECT_EQ(job.CountDifferences(), 0);
     const std::string merged = Predicted(files[source], job.ItemCount() == 0 || lastHas[source]);
     EXPECT_EQ(SavedSide(job, target, folder), merged) << "merged";
 
-    while (stack.CanUndo())
-        EXPECT_TRUE(stack.Undo());
+    while (session.CanUndo())
+        EXPECT_TRUE(session.Undo());
     if (actions <= UndoStack::UndoLimit) {
         EXPECT_EQ(SavedSide(job, target, folder), unedited) << "all undone";
     }

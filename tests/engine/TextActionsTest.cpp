@@ -1,7 +1,7 @@
 #include "src/engine/edit/TextActions.h"
-#include "src/engine/edit/UndoStack.h"
+#include "src/engine/session/ComparisonSession.h"
 
-#include "FakeComparisonHost.h"
+#include "SessionFixture.h"
 #include "TextModelBuilder.h"
 #include "TextModelState.h"
 
@@ -14,7 +14,6 @@ namespace {
 
 using namespace lmx;
 using test::CaptureState;
-using test::FakeComparisonHost;
 using test::ModelState;
 
 constexpr RowKind R = RowKind::RightOnly, L = RowKind::LeftOnly, D = RowKind::Different,
@@ -39,8 +38,7 @@ std::ostream &operator<<(std::ostream &os, const Command &c)
               << c.whole << " drop " << c.dropSide << ":" << c.dropRow;
 }
 
-std::unique_ptr<Action> MakeAction(const Command &c, FakeComparisonHost &host,
-                                   TextComparisonJob &job)
+std::unique_ptr<Action> MakeAction(const Command &c, ComparisonHost &host, TextComparisonJob &job)
 {
     switch (c.op) {
     case Op::Delete:
@@ -108,49 +106,49 @@ TEST(TextActions, ExecuteUndoRedoGiveBackEveryField)
     };
     for (const ActionCase &c : cases) {
         SCOPED_TRACE(c.name);
-        auto job = Model();
-        FakeComparisonHost host(*job);
-        host.version = {3, 0, 5};
-        host.actionCounter = 5;
-        host.currentSide = 1;
-        UndoStack stack;
+        ComparisonSession host;
+        TextComparisonJob *job = test::Adopt(host, Model());
+        host.SetVersion(LeftSide, 3);
+        host.SetVersion(RightSide, 5);
+        for (int stamp = 1; stamp <= 5; ++stamp)
+            host.NewVersion(MergeSide); // stamps handed out before
+        host.SetCurrentSide(1);
         const ModelState before = CaptureState(*job, host);
 
-        ASSERT_TRUE(stack.Push(MakeAction(c.command, host, *job)));
-        ASSERT_EQ(stack.NextUndo()->DescriptionId(), c.descriptionId);
+        ASSERT_TRUE(host.Perform(MakeAction(c.command, host, *job)));
+        ASSERT_EQ(host.History().NextUndo()->DescriptionId(), c.descriptionId);
         const ModelState after = CaptureState(*job, host);
         EXPECT_EQ(job->ItemCount(), int(before.rows.size()) + c.rowsAdded);
-        EXPECT_EQ(host.differenceCount, job->CountDifferences()) << "counted by range";
-        EXPECT_EQ(host.version[c.changedSide], host.actionCounter) << "a fresh stamp";
-        EXPECT_EQ(host.currentSide, c.currentSide);
-        EXPECT_EQ(host.currentRow, c.currentRow);
+        EXPECT_EQ(host.DifferenceCount(), job->CountDifferences()) << "counted by range";
+        EXPECT_EQ(host.Version(c.changedSide), 6) << "a fresh stamp";
+        EXPECT_EQ(host.CurrentSide(), c.currentSide);
+        EXPECT_EQ(host.CurrentRow(), c.currentRow);
         EXPECT_NE(after, before);
 
-        ASSERT_TRUE(stack.Undo());
+        ASSERT_TRUE(host.Undo());
         EXPECT_EQ(CaptureState(*job, host), before);
-        ASSERT_TRUE(stack.Redo());
+        ASSERT_TRUE(host.Redo());
         EXPECT_EQ(CaptureState(*job, host), after);
-        EXPECT_EQ(host.currentSide, c.currentSide);
-        EXPECT_EQ(host.currentRow, c.currentRow);
-        ASSERT_TRUE(stack.Undo());
+        EXPECT_EQ(host.CurrentSide(), c.currentSide);
+        EXPECT_EQ(host.CurrentRow(), c.currentRow);
+        ASSERT_TRUE(host.Undo());
         EXPECT_EQ(CaptureState(*job, host), before);
     }
 }
 
 TEST(TextActions, DropsWithoutALineDoNotApply)
 {
-    auto job = Model();
-    FakeComparisonHost host(*job);
-    UndoStack stack;
+    ComparisonSession host;
+    TextComparisonJob *job = test::Adopt(host, Model());
     const ModelState before = CaptureState(*job, host);
     // Row 5 has no left line; the merge side has no line yet.
     for (const Command &c :
          {Command{Op::DropCopy, 0, 5, true, 2, 0}, Command{Op::DropCopy, 1, 0, false, 0, 0},
           Command{Op::DropMove, 0, 5, false, 0, 0}}) {
-        EXPECT_FALSE(stack.Push(MakeAction(c, host, *job))) << c;
+        EXPECT_FALSE(host.Perform(MakeAction(c, host, *job))) << c;
         EXPECT_EQ(CaptureState(*job, host), before) << c;
     }
-    EXPECT_FALSE(stack.CanUndo());
+    EXPECT_FALSE(host.CanUndo());
 }
 
 // A line copied into a side takes a line number there, whether the row shows
@@ -161,15 +159,14 @@ TEST(TextActions, CopiedLinesAreNumberedOnTheirNewSide)
     for (const Command &c :
          {Command{Op::Copy, RightSide, 3}, Command{Op::DropCopy, 0, 3, false, 2, 4}}) {
         SCOPED_TRACE(testing::Message() << c);
-        auto job = Model();
-        FakeComparisonHost host(*job);
-        UndoStack stack;
+        ComparisonSession host;
+        TextComparisonJob *job = test::Adopt(host, Model());
         ASSERT_EQ(job->RowAt(4)->lineNo[RightSide], 3);
-        ASSERT_TRUE(stack.Push(MakeAction(c, host, *job)));
+        ASSERT_TRUE(host.Perform(MakeAction(c, host, *job)));
         const int copied = c.op == Op::Copy ? 3 : 4;
         EXPECT_EQ(job->RowAt(copied)->lineNo[RightSide], 3);
         EXPECT_EQ(job->RowAt(copied + 1)->lineNo[RightSide], 4) << "the next right line";
-        ASSERT_TRUE(stack.Undo());
+        ASSERT_TRUE(host.Undo());
         EXPECT_EQ(job->RowAt(3)->lineNo[RightSide], -1);
         EXPECT_EQ(job->RowAt(4)->lineNo[RightSide], 3);
     }
@@ -177,27 +174,26 @@ TEST(TextActions, CopiedLinesAreNumberedOnTheirNewSide)
 
 TEST(TextActions, HeldRowsFollowSwapsAndSaves)
 {
-    auto job = Model();
-    FakeComparisonHost host(*job);
-    UndoStack stack;
-    ASSERT_TRUE(stack.Push(MakeAction({Op::DropCopy, 0, 1, false, 2, 0}, host, *job)));
+    ComparisonSession host;
+    TextComparisonJob *job = test::Adopt(host, Model());
+    ASSERT_TRUE(host.Perform(MakeAction({Op::DropCopy, 0, 1, false, 2, 0}, host, *job)));
     const TextRow *copied = job->RowAt(0);
     ASSERT_EQ(copied->flags[RightSide], RowFlag::Copied);
-    ASSERT_TRUE(stack.Undo()); // the action holds the row now
+    ASSERT_TRUE(host.Undo()); // the action holds the row now
 
-    job->SwapSides();
-    stack.SwapSides();
-    stack.MarkSaved(LeftSide);
-    ASSERT_TRUE(stack.Redo());
+    ASSERT_TRUE(host.SwapSides());
+    host.MarkSideSaved(LeftSide);
+    ASSERT_TRUE(host.Redo());
     ASSERT_EQ(job->RowAt(0), copied);
     EXPECT_EQ(copied->kind, L);
     EXPECT_EQ(copied->flags[LeftSide], RowFlag::Copied);
     EXPECT_EQ(copied->flags[RightSide], 0);
     EXPECT_EQ(copied->text[LeftSide], job->RowAt(2)->text[RightSide]) << "the old left line";
     EXPECT_EQ(copied->baselineVersion[LeftSide], 0) << "saved while held, with version 0";
-    EXPECT_EQ(copied->version[LeftSide], host.version[LeftSide]);
-    EXPECT_EQ(stack.NextUndo()->DescriptionId(), ActionText::CopyLineToLeft);
-    EXPECT_EQ(host.differenceCount, job->CountDifferences());
+    EXPECT_EQ(copied->version[LeftSide], host.Version(LeftSide));
+    EXPECT_TRUE(host.IsSideModified(LeftSide)) << "the stamps moved with their side";
+    EXPECT_EQ(host.History().NextUndo()->DescriptionId(), ActionText::CopyLineToLeft);
+    EXPECT_EQ(host.DifferenceCount(), job->CountDifferences());
 }
 
 // A model of random rows; lines end in LF or CR LF, the last may have none.
@@ -264,32 +260,31 @@ TEST(TextActions, RandomSequenceMatchesItsReplay)
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
         const RandomModel model = MakeRandomModel(random);
-        auto job = test::BuildTextModel(model.rows);
-        FakeComparisonHost host(*job);
-        UndoStack stack;
+        ComparisonSession host;
+        TextComparisonJob *job = test::Adopt(host, test::BuildTextModel(model.rows));
         std::vector<Command> applied; // every command pushed and not cut off
         std::vector<ModelState> states{CaptureState(*job, host)}; // states[k]: k in effect
         int inEffect = 0;
         for (int step = 0; step < 120; ++step) {
             const int choice = random() % 10;
             if (choice < 2) {
-                const bool can = stack.CanUndo();
-                ASSERT_EQ(stack.Undo(), can);
+                const bool can = host.CanUndo();
+                ASSERT_EQ(host.Undo(), can);
                 if (can) {
                     ASSERT_EQ(CaptureState(*job, host), states[--inEffect]) << "undo " << step;
                 }
             } else if (choice < 3) {
-                const bool can = stack.CanRedo();
-                ASSERT_EQ(stack.Redo(), can);
+                const bool can = host.CanRedo();
+                ASSERT_EQ(host.Redo(), can);
                 if (can) {
                     ASSERT_EQ(CaptureState(*job, host), states[++inEffect]) << "redo " << step;
                 }
             } else {
                 const Command c = RandomCommand(random, std::max(job->ItemCount(), 1));
-                host.currentSide = int(random() % 3);
-                host.currentRow = c.row;
+                host.SetCurrentSide(int(random() % 3));
+                host.SetCurrentRow(c.row);
                 const ModelState before = CaptureState(*job, host);
-                if (!stack.Push(MakeAction(c, host, *job))) {
+                if (!host.Perform(MakeAction(c, host, *job))) {
                     ASSERT_EQ(CaptureState(*job, host), before) << c;
                     continue;
                 }
@@ -299,29 +294,26 @@ TEST(TextActions, RandomSequenceMatchesItsReplay)
                 states.push_back(CaptureState(*job, host));
                 ++inEffect;
             }
-            ASSERT_EQ(host.differenceCount, job->CountDifferences()) << "step " << step;
+            ASSERT_EQ(host.DifferenceCount(), job->CountDifferences()) << "step " << step;
         }
 
         // After the window exchanged its sides, undo and redo walk the same
         // states with their sides exchanged.
-        job->SwapSides();
-        stack.SwapSides();
-        std::swap(host.version[LeftSide], host.version[RightSide]);
-        for (; stack.CanUndo(); --inEffect) {
-            ASSERT_TRUE(stack.Undo());
+        ASSERT_TRUE(host.SwapSides());
+        for (; host.CanUndo(); --inEffect) {
+            ASSERT_TRUE(host.Undo());
             ASSERT_EQ(CaptureState(*job, host), test::Swapped(states[inEffect - 1]))
                 << "undo after swap, " << inEffect << " in effect";
         }
-        for (; stack.CanRedo(); ++inEffect) {
-            ASSERT_TRUE(stack.Redo());
+        for (; host.CanRedo(); ++inEffect) {
+            ASSERT_TRUE(host.Redo());
             ASSERT_EQ(CaptureState(*job, host), test::Swapped(states[inEffect + 1]))
                 << "redo after swap, " << inEffect << " in effect";
         }
-        job->SwapSides();
-        stack.SwapSides();
+        ASSERT_TRUE(host.SwapSides());
 
-        auto fresh = test::BuildTextModel(model.rows);
-        FakeComparisonHost freshHost(*fresh);
+        ComparisonSession freshHost;
+        TextComparisonJob *fresh = test::Adopt(freshHost, test::BuildTextModel(model.rows));
         // An executed action holds no row, so it may go at once.
         for (int i = 0; i < inEffect; ++i)
             ASSERT_TRUE(MakeAction(applied[i], freshHost, *fresh)->Execute()) << applied[i];

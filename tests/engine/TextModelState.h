@@ -1,8 +1,8 @@
-// The whole observable state of a text model and its window counters, for
+// The whole observable state of a text model and its session's counters, for
 // checking that undo and redo give back exactly what was there.
 #pragma once
 
-#include "FakeComparisonHost.h"
+#include "src/engine/session/ComparisonSession.h"
 #include "src/engine/text/TextComparisonJob.h"
 
 #include <ostream>
@@ -59,7 +59,7 @@ struct ModelState
 
 // `exact`: row identities and version stamps are compared too (the same job
 // before and after undo); without it, what two separate runs must share.
-inline ModelState CaptureState(const TextComparisonJob &job, const FakeComparisonHost &host,
+inline ModelState CaptureState(const TextComparisonJob &job, const ComparisonSession &session,
                                bool exact = true)
 {
     ModelState state;
@@ -80,9 +80,11 @@ inline ModelState CaptureState(const TextComparisonJob &job, const FakeCompariso
         s.segments = row.segments;
         state.rows.push_back(s);
     }
-    state.differenceCount = host.differenceCount;
-    if (exact)
-        state.version = host.version;
+    state.differenceCount = session.DifferenceCount();
+    if (exact) {
+        for (int side = 0; side < SideCount; ++side)
+            state.version[side] = session.Version(side);
+    }
     return state;
 }
 

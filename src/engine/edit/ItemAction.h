@@ -11,10 +11,11 @@
 #pragma once
 
 #include "src/engine/edit/Action.h"
-#include "src/engine/job/ComparisonHost.h"
 #include "src/engine/edit/MergeEdit.h"
+#include "src/engine/job/ComparisonHost.h"
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,11 +25,15 @@ class ItemAction : public Action
 {
 public:
     // Constructs a concrete action and runs its Prepare hook: the one way to
-    // make an ItemAction, so that Prepare always sees a whole object.
+    // make an ItemAction, so that Prepare always sees a whole object.  Every
+    // concrete action keeps its constructors protected and names ItemAction
+    // its friend.
     template<class T, class... Args>
     static std::unique_ptr<T> Create(Args &&...args)
     {
-        auto action = std::make_unique<T>(std::forward<Args>(args)...);
+        static_assert(!std::is_constructible_v<T, Args...>,
+                      "an ItemAction made outside Create would miss its Prepare hook");
+        std::unique_ptr<T> action(new T(std::forward<Args>(args)...));
         static_cast<ItemAction &>(*action).Prepare(); // T may hide the hook
         return action;
     }

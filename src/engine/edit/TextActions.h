@@ -41,11 +41,13 @@ protected:
 class TextDeleteAction : public TextItemAction
 {
 public:
-    TextDeleteAction(ComparisonHost &host, TextComparisonJob &job, int side, int itemIndex,
-                     bool wholeBlock);
     int DescriptionId() const override;
 
 protected:
+    friend class ItemAction;
+    TextDeleteAction(ComparisonHost &host, TextComparisonJob &job, int side, int itemIndex,
+                     bool wholeBlock);
+
     void CommitExecuteEntry(ResultItem &row, const RowState &state) override;
 };
 
@@ -54,12 +56,14 @@ protected:
 class TextCopyAction : public TextItemAction
 {
 public:
-    // targetSide is 0 or 2; the line comes from the other one.
-    TextCopyAction(ComparisonHost &host, TextComparisonJob &job, int targetSide, int itemIndex,
-                   bool wholeBlock);
     int DescriptionId() const override;
 
 protected:
+    friend class ItemAction;
+    // targetSide is 0 or 2; the line comes from the other one.
+    TextCopyAction(ComparisonHost &host, TextComparisonJob &job, int targetSide, int itemIndex,
+                   bool wholeBlock);
+
     void CommitExecuteEntry(ResultItem &row, const RowState &state) override;
 };
 
@@ -68,15 +72,18 @@ protected:
 class TextDropMoveAction : public TextDeleteAction
 {
 public:
-    // The source is the row itemIndex (or its whole difference) on `side`.
-    TextDropMoveAction(ComparisonHost &host, TextComparisonJob &job, int side, int itemIndex,
-                       bool wholeBlock, int dropRow);
     int DescriptionId() const override;
     // Fails (changing nothing) when none of the dragged rows shows a line.
     bool Execute() override;
     bool Undo() override;
     void SwapSides() override;
     void MarkSaved(int side) override;
+
+protected:
+    friend class ItemAction;
+    // The source is the row itemIndex (or its whole difference) on `side`.
+    TextDropMoveAction(ComparisonHost &host, TextComparisonJob &job, int side, int itemIndex,
+                       bool wholeBlock, int dropRow);
 
 private:
     HeldRows moved_;

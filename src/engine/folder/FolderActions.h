@@ -5,10 +5,10 @@
 // the action stays executed on the undo stack.
 #pragma once
 
+#include "src/engine/StringIds.h"
+#include "src/engine/edit/ItemAction.h"
 #include "src/engine/folder/FileOperations.h"
 #include "src/engine/folder/FolderComparisonJob.h"
-#include "src/engine/edit/ItemAction.h"
-#include "src/engine/StringIds.h"
 
 #include <array>
 #include <string>
@@ -81,15 +81,16 @@ private:
 class FolderDeleteAction : public FolderAction
 {
 public:
-    FolderDeleteAction(ComparisonHost &host, FolderComparisonJob &job, int side, int itemIndex,
-                       bool wholeBlock, bool undoOn, FileOperations &operations);
-
     int DescriptionId() const override
     {
         return wholeBlock ? StrDescDeleteBlock : StrDescDeleteLine;
     }
 
 protected:
+    friend class ItemAction;
+    FolderDeleteAction(ComparisonHost &host, FolderComparisonJob &job, int side, int itemIndex,
+                       bool wholeBlock, bool undoOn, FileOperations &operations);
+
     void Prepare() override;
     bool BeforeExecute() override;
     bool ExecuteEntry(ResultItem &row, const RowState &state) override;
@@ -111,12 +112,13 @@ private:
 class FolderCopyAction : public FolderAction
 {
 public:
-    FolderCopyAction(ComparisonHost &host, FolderComparisonJob &job, int side, int itemIndex,
-                     bool wholeBlock, bool undoOn, FileOperations &operations);
-
     int DescriptionId() const override;
 
 protected:
+    friend class ItemAction;
+    FolderCopyAction(ComparisonHost &host, FolderComparisonJob &job, int side, int itemIndex,
+                     bool wholeBlock, bool undoOn, FileOperations &operations);
+
     void Prepare() override;
     bool BeforeExecute() override;
     bool ExecuteEntry(ResultItem &row, const RowState &state) override;

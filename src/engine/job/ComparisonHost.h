@@ -1,7 +1,7 @@
 // The comparison window as the actions see it: its version stamps, its
-// difference count, its current row and side, and its views.  The window
-// (ChildFrame) implements it; the engine keeps no pointer to any window
-// object beyond this interface, and tests use a plain fake.
+// difference count, its current row and side, and its views.  The window's
+// ComparisonSession implements it (src/engine/session); the engine keeps no
+// pointer to any window object.
 #pragma once
 
 #include <cstdint>
