@@ -81,7 +81,7 @@ void CheckModel(const std::string &left, const std::string &right,
             }
             const std::optional<std::string_view> line = job.GetRowText(side, i);
             FUZZ_CHECK(line.has_value());
-            if (text == EmptyLineText)
+            if (EmptyLineTextEnd(text))
                 continue;
             const char *begin = job.buffer[side].get();
             FUZZ_CHECK(text == cursor[side]);

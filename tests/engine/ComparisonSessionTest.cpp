@@ -39,7 +39,7 @@ public:
         if (destroyed_)
             *destroyed_ = true;
     }
-    int Run() override { return 0; }
+    ResultCode Run() override { return ResultCode::Done; }
 
     static RowKind KindOf(char k)
     {
@@ -60,7 +60,8 @@ private:
 };
 
 ComparisonSession::Completion Compare(ComparisonSession &session, std::unique_ptr<KindsJob> job,
-                                      int code = ResultCode::Done, bool scrollToFirst = false)
+                                      ResultCode code = ResultCode::Done,
+                                      bool scrollToFirst = false)
 {
     return session.Complete(session.Begin(), std::move(job), code, scrollToFirst);
 }
@@ -74,7 +75,8 @@ TEST(ComparisonSession, StartAndCompletionFollowTheStates)
     const StartToken first = session.Begin();
     EXPECT_EQ(session.State(), ComparisonState::Comparing);
     EXPECT_EQ(listener.log, "state; ");
-    auto done = session.Complete(first, std::make_unique<KindsJob>("SDDRRS"), 0, false);
+    auto done =
+        session.Complete(first, std::make_unique<KindsJob>("SDDRRS"), ResultCode::Done, false);
     EXPECT_TRUE(done.latest);
     EXPECT_FALSE(done.samePaths) << "nothing was compared before";
     EXPECT_FALSE(done.identical);
@@ -112,7 +114,7 @@ TEST(ComparisonSession, StartAndCompletionFollowTheStates)
     EXPECT_EQ(session.DifferenceCount(), 0);
     done = Compare(session, std::make_unique<KindsJob>("SSD", "a", "c"));
     EXPECT_FALSE(done.samePaths);
-    EXPECT_EQ(session.LastResult(), 0);
+    EXPECT_EQ(session.LastResult(), ResultCode::Done);
 }
 
 TEST(ComparisonSession, OnlyTheLatestStartIsAdopted)
@@ -128,11 +130,14 @@ TEST(ComparisonSession, OnlyTheLatestStartIsAdopted)
     EXPECT_EQ(session.State(), ComparisonState::Comparing);
     EXPECT_EQ(session.Job(), nullptr);
 
-    ASSERT_TRUE(session.Complete(latest, std::make_unique<KindsJob>("D"), 0, false).latest);
+    ASSERT_TRUE(
+        session.Complete(latest, std::make_unique<KindsJob>("D"), ResultCode::Done, false).latest);
     const ComparisonJob *adopted = session.Job();
-    EXPECT_FALSE(session.Complete(latest, std::make_unique<KindsJob>("S"), 0, false).latest)
+    EXPECT_FALSE(
+        session.Complete(latest, std::make_unique<KindsJob>("S"), ResultCode::Done, false).latest)
         << "a token completes once";
-    EXPECT_FALSE(session.Complete(0, std::make_unique<KindsJob>("S"), 0, false).latest);
+    EXPECT_FALSE(
+        session.Complete(0, std::make_unique<KindsJob>("S"), ResultCode::Done, false).latest);
     EXPECT_EQ(session.Job(), adopted);
 }
 
@@ -144,7 +149,7 @@ TEST(ComparisonSession, StartRunsTheJobOnAWorkerAndItsSinkBringsTheToken)
         std::condition_variable arrived;
         std::unique_ptr<ComparisonJob> job;
         StartToken token = 0;
-        int code = -1;
+        ResultCode code = ResultCode::Done;
     } delivery;
     class Sink : public CompletionSink
     {
@@ -153,7 +158,7 @@ TEST(ComparisonSession, StartRunsTheJobOnAWorkerAndItsSinkBringsTheToken)
             : delivery_(d)
             , token_(t)
         {}
-        void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) override
+        void ComparisonDone(std::unique_ptr<ComparisonJob> job, ResultCode code) override
         {
             const std::lock_guard<std::mutex> lock(delivery_.mutex);
             delivery_.job = std::move(job);
@@ -201,7 +206,8 @@ TEST(ComparisonSession, ScrollToFirstMakesTheFirstDifferenceCurrent)
         ComparisonSession session;
         Compare(session, std::make_unique<KindsJob>(c.rows));
         session.SetCurrentRow(1);
-        const auto done = Compare(session, std::make_unique<KindsJob>(c.rows), 0, true);
+        const auto done =
+            Compare(session, std::make_unique<KindsJob>(c.rows), ResultCode::Done, true);
         EXPECT_EQ(session.CurrentRow(), c.current);
         EXPECT_EQ(done.identical, c.identical);
         ASSERT_EQ(done.shownRows.has_value(), c.shown);

@@ -126,15 +126,16 @@ TEST(MergeEdit, NewRowsTakeTheLineTheSourceShows)
 
 TEST(MergeEdit, EmptyLineRow)
 {
-    for (int side : {LeftSide, MergeSide, RightSide}) {
-        std::unique_ptr<TextRow> row = MakeEmptyLineRow(side);
-        EXPECT_EQ(row->kind, side == LeftSide ? L : R);
-        EXPECT_EQ(row->text[side], EmptyLineText);
-        EXPECT_EQ(row->length[side], 0);
-        ASSERT_EQ(row->segments[side].Count(), 1);
-        EXPECT_EQ(row->segments[side][0], Segment::LineEnd);
-        EXPECT_EQ(row->flags[side], RowFlag::InsertedEmpty);
-    }
+    for (int side : {LeftSide, MergeSide, RightSide})
+        for (const LineEnd end : {LineEnd::Lf, LineEnd::CrLf}) {
+            std::unique_ptr<TextRow> row = MakeEmptyLineRow(side, end);
+            EXPECT_EQ(row->kind, side == LeftSide ? L : R);
+            EXPECT_EQ(row->text[side], EmptyLineText(end));
+            EXPECT_EQ(row->length[side], 0);
+            ASSERT_EQ(row->segments[side].Count(), 1);
+            EXPECT_EQ(row->segments[side][0], Segment::LineEnd);
+            EXPECT_EQ(row->flags[side], RowFlag::InsertedEmpty);
+        }
 }
 
 TEST(MergeEdit, InsertAndEraseRowsHandOwnershipOver)
@@ -142,8 +143,8 @@ TEST(MergeEdit, InsertAndEraseRowsHandOwnershipOver)
     auto job = test::BuildTextModel({{S, "a\n", "a\n"}, {S, "b\n", "b\n"}});
     ResultItem *first = job->ItemAt(0);
     std::vector<std::unique_ptr<ResultItem>> rows;
-    rows.push_back(MakeEmptyLineRow(LeftSide));
-    rows.push_back(MakeEmptyLineRow(LeftSide));
+    rows.push_back(MakeEmptyLineRow(LeftSide, LineEnd::Lf));
+    rows.push_back(MakeEmptyLineRow(LeftSide, LineEnd::CrLf));
     ResultItem *inserted = rows[0].get();
 
     InsertRows(*job, 1, std::move(rows));

@@ -85,9 +85,12 @@ TEST(SaveSide, WritesTheLinesTheSideShows)
          [](TextComparisonJob &job) { RemoveSideLine(*job.RowAt(2), RightSide); }, 2, "a\nb\n"},
         {"removed row keeps the line feed rule", ShortLeftModel,
          [](TextComparisonJob &job) { RemoveSideLine(*job.RowAt(2), RightSide); }, 0, "a\nb\n"},
-        {"an empty line after the last row is CR LF", Model,
-         [](TextComparisonJob &job) { AppendRow(job, MakeEmptyLineRow(LeftSide)); }, 0,
-         "a\nb\r\nx\ne\n\r\n"},
+        {"an empty line after the last row, CR LF", Model,
+         [](TextComparisonJob &job) { AppendRow(job, MakeEmptyLineRow(LeftSide, LineEnd::CrLf)); },
+         0, "a\nb\r\nx\ne\n\r\n"},
+        {"an empty line after the last row, LF", Model,
+         [](TextComparisonJob &job) { AppendRow(job, MakeEmptyLineRow(LeftSide, LineEnd::Lf)); }, 0,
+         "a\nb\r\nx\ne\n\n"},
         {"lines dropped on the merge side", Model,
          [](TextComparisonJob &job) {
              AppendRow(job, MakeCopiedRow(*job.RowAt(1), RightSide, MergeSide));

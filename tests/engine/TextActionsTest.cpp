@@ -1,6 +1,8 @@
 #include "src/engine/edit/TextActions.h"
+#include "src/engine/edit/SaveSide.h"
 #include "src/engine/session/ComparisonSession.h"
 
+#include "ScratchFolder.h"
 #include "SessionFixture.h"
 #include "TextModelBuilder.h"
 #include "TextModelState.h"
@@ -194,6 +196,49 @@ TEST(TextActions, HeldRowsFollowSwapsAndSaves)
     EXPECT_TRUE(host.IsSideModified(LeftSide)) << "the stamps moved with their side";
     EXPECT_EQ(host.History().NextUndo()->DescriptionId(), ActionText::CopyLineToLeft);
     EXPECT_EQ(host.DifferenceCount(), job->CountDifferences());
+}
+
+// A left file of CR LF lines against a right file of LF lines.
+std::unique_ptr<TextComparisonJob> CrLfLeftModel()
+{
+    return test::BuildTextModel({{S, "a\r\n", "a\n"}, {S, "b\r\n", "b\n"}});
+}
+
+// An inserted empty line ends like the side's nearest line (the line it
+// follows, else the one after it), so the saved file keeps one kind of line
+// end where the file had one.
+TEST(TextActions, AnInsertedLineTakesItsNeighboursLineEnd)
+{
+    struct Case
+    {
+        const char *name;
+        std::unique_ptr<TextComparisonJob> (*model)();
+        int side;
+        int afterRow;
+        const char *saved;
+    } cases[] = {
+        {"LF file", Model, LeftSide, 0, "a\n\nb\nc\t c\nx\nd\ne"},
+        {"after a CR LF line of a mixed file", Model, RightSide, 1, "a\nB\r\n\r\nC\nd\ny\nz\ne"},
+        {"a row without a line there looks further up", Model, RightSide, 3,
+         "a\nB\r\nC\n\nd\ny\nz\ne"},
+        {"a last line without a line end tells nothing", Model, LeftSide, 7,
+         "a\nb\nc\t c\nx\nd\ne\n\n"},
+        {"CR LF file", CrLfLeftModel, LeftSide, 1, "a\r\nb\r\n\r\n"},
+        {"before the first line the next line tells", CrLfLeftModel, LeftSide, -1,
+         "\r\na\r\nb\r\n"},
+        {"the empty merge side follows the left file", CrLfLeftModel, MergeSide, 0, "\r\n"},
+    };
+    lmxtest::ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ComparisonSession host;
+        TextComparisonJob *job = test::Adopt(host, c.model());
+        ASSERT_TRUE(host.Perform(MakeAction({Op::InsertLine, c.side, c.afterRow}, host, *job)));
+        const std::string path = folder / "saved.txt";
+        ASSERT_EQ(SaveSide(*job, c.side, rare::String(path)), ResultCode::Done);
+        EXPECT_EQ(lmxtest::ReadText(path), c.saved);
+    }
 }
 
 // A model of random rows; lines end in LF or CR LF, the last may have none.

@@ -249,8 +249,10 @@ TEST_F(TextJobTest, RowTextFollowsMergeFlags)
     EXPECT_EQ(*job->GetRowText(2, 1), "left\n");
     row.flags[2] = RowFlag::Removed;
     EXPECT_FALSE(job->GetRowText(2, 1));
-    row.text[1] = EmptyLineText;
+    row.text[1] = EmptyLineText(LineEnd::CrLf);
     EXPECT_EQ(*job->GetRowText(1, 1), "\r\n");
+    row.text[1] = EmptyLineText(LineEnd::Lf);
+    EXPECT_EQ(*job->GetRowText(1, 1), "\n");
     EXPECT_FALSE(job->GetRowText(0, 7));
 }
 

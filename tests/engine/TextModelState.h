@@ -11,8 +11,9 @@
 
 namespace lmx::test {
 
-// Where a text pointer points: a side's buffer and an offset in it, or the
-// shared empty-line text (side -1), or nowhere (side -2).  Comparable across
+// Where a text pointer points: a side's buffer and an offset in it, or a
+// shared empty-line text (side -1, its length as offset), or nowhere (side
+// -2).  Comparable across
 // two jobs built from the same files.
 struct TextLocation
 {
@@ -25,8 +26,8 @@ inline TextLocation LocationOf(const TextComparisonJob &job, const char *text)
 {
     if (!text)
         return {};
-    if (text == EmptyLineText)
-        return {-1, 0};
+    if (const char *emptyEnd = EmptyLineTextEnd(text))
+        return {-1, emptyEnd - text};
     for (int side : {LeftSide, RightSide}) {
         const char *start = job.buffer[side].get();
         if (start && text >= start && text <= start + job.size[side])

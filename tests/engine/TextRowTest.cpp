@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,9 +104,11 @@ TEST(TextLines, NextLine)
         EXPECT_EQ(step.displayLength, c.shown) << c.name;
         EXPECT_EQ(step.length, c.length) << c.name;
     }
-    const LineStep empty = NextLine(EmptyLineText, nullptr);
-    EXPECT_EQ(empty.next, EmptyLineText + 2);
-    EXPECT_EQ(empty.length, 0);
+    for (const char *empty : {EmptyLineLf, EmptyLineCrLf}) {
+        const LineStep step = NextLine(empty, nullptr);
+        EXPECT_EQ(step.next, empty + std::strlen(empty));
+        EXPECT_EQ(step.length, 0);
+    }
 }
 
 } // namespace

@@ -106,12 +106,12 @@ std::unique_ptr<TextRow> MakeMovedRow(const TextRow &source, int side)
     return MakeOneLineRow(source, side, side, RowFlag::Moved);
 }
 
-std::unique_ptr<TextRow> MakeEmptyLineRow(int side)
+std::unique_ptr<TextRow> MakeEmptyLineRow(int side, LineEnd end)
 {
     auto row = std::make_unique<TextRow>(OneSidedKind(side, side));
-    row->text[side] = EmptyLineText;
+    row->text[side] = EmptyLineText(end);
     // Nothing of the line is shown text: its length is 0, as NextLine
-    // measures EmptyLineText, and its one segment is the line end.
+    // measures an EmptyLineText, and its one segment is the line end.
     row->length[side] = 0;
     const std::uint8_t lineEnd = Segment::LineEnd;
     row->segments[side].Assign(&lineEnd, 1);

@@ -1,7 +1,7 @@
 // The row edits that merging consists of.  Merging never changes a loaded
 // file buffer: an edit re-marks a row (its kind and one side's flags) or
 // makes a new row whose text points at bytes that are already loaded (or at
-// EmptyLineText).  Every edit is applied by an action, which records enough
+// an EmptyLineText).  Every edit is applied by an action, which records enough
 // to undo it.
 #pragma once
 
@@ -70,9 +70,9 @@ int ShownLineSide(const TextRow &row, int side);
 std::unique_ptr<TextRow> MakeCopiedRow(const TextRow &source, int sourceSide, int target);
 // The same within one side, marked RowFlag::Moved.
 std::unique_ptr<TextRow> MakeMovedRow(const TextRow &source, int side);
-// A new row holding an inserted empty line (EmptyLineText, written as CR LF)
-// on the side, marked RowFlag::InsertedEmpty.
-std::unique_ptr<TextRow> MakeEmptyLineRow(int side);
+// A new row holding an inserted empty line with the given line end
+// (EmptyLineText) on the side, marked RowFlag::InsertedEmpty.
+std::unique_ptr<TextRow> MakeEmptyLineRow(int side, LineEnd end);
 
 // Moves rows into the job's rows before position (appended when position is
 // not below ItemCount).  The job owns them from then on.

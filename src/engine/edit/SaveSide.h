@@ -9,10 +9,11 @@ namespace lmx {
 // Writes the lines that `side` shows, in row order, to path, and answers
 // Done, or SaveFailed after a warning ("could not open '%s'" or "write error
 // saving '%s' (%s)").  Every line is written as it is in its file, line end
-// included; an inserted empty line is CR LF; a line without a line end (the
-// last line of a file without a final line feed) gets a line feed unless it
-// lies in the model's last row.  The file is replaced atomically (see
-// rare/AtomicFile.h): a failed save leaves the old file as it was.
+// included; an inserted empty line has the line end it was made with; a line
+// without a line end (the last line of a file without a final line feed)
+// gets a line feed unless it lies in the model's last row.  The file is
+// replaced atomically (see rare/AtomicFile.h): a failed save leaves the old
+// file as it was.
 ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &path);
 
 } // namespace lmx

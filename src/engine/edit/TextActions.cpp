@@ -1,5 +1,9 @@
 #include "src/engine/edit/TextActions.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 namespace lmx {
 
 namespace {
@@ -33,6 +37,48 @@ std::vector<std::unique_ptr<TextRow>> CopiedRows(const TextComparisonJob &job, i
     for (int i = first; i <= last; ++i)
         rows.push_back(MakeCopiedRow(*job.RowAt(i), sourceSide, dropSide));
     return rows;
+}
+
+// The line end of the line that `side` shows in the row, or nothing when it
+// shows none or its line has no line end (the last line of a file).
+std::optional<LineEnd> LineEndAt(const TextComparisonJob &job, int side, int row)
+{
+    const std::optional<std::string_view> text = job.GetRowText(side, row);
+    if (!text || text->empty() || text->back() != '\n')
+        return std::nullopt;
+    return text->size() >= 2 && (*text)[text->size() - 2] == '\r' ? LineEnd::CrLf : LineEnd::Lf;
+}
+
+// The line end of the line that `side` shows nearest to the gap after row
+// afterRow: that row and the rows above it first, then the rows below.
+std::optional<LineEnd> NearestLineEnd(const TextComparisonJob &job, int side, int afterRow)
+{
+    for (int row = std::min(afterRow, job.ItemCount() - 1); row >= 0; --row) {
+        if (const std::optional<LineEnd> end = LineEndAt(job, side, row))
+            return end;
+    }
+    for (int row = std::max(afterRow + 1, 0); row < job.ItemCount(); ++row) {
+        if (const std::optional<LineEnd> end = LineEndAt(job, side, row))
+            return end;
+    }
+    return std::nullopt;
+}
+
+// The line end of an empty line inserted on `side` after row afterRow: that
+// of the side's nearest line, so that saving the side does not mix line
+// ends.  The merge side, which starts without lines, then follows the left
+// file and then the right one; LF when no line tells.
+LineEnd InsertedLineEnd(const TextComparisonJob &job, int side, int afterRow)
+{
+    if (const std::optional<LineEnd> end = NearestLineEnd(job, side, afterRow))
+        return *end;
+    if (side == MergeSide) {
+        for (const int outer : {LeftSide, RightSide}) {
+            if (const std::optional<LineEnd> end = NearestLineEnd(job, outer, afterRow))
+                return *end;
+        }
+    }
+    return LineEnd::Lf;
 }
 
 std::vector<std::unique_ptr<TextRow>> MovedRows(const std::vector<RowState> &entries, int side)
@@ -173,9 +219,9 @@ int TextDropCopyAction::DescriptionId() const
 
 TextInsertLineAction::TextInsertLineAction(ComparisonHost &host, TextComparisonJob &job, int side,
                                            int afterRow)
-    : TextInsertRowsAction(host, job, side, afterRow + 1, [side] {
+    : TextInsertRowsAction(host, job, side, afterRow + 1, [&job, side, afterRow] {
         std::vector<std::unique_ptr<TextRow>> row;
-        row.push_back(MakeEmptyLineRow(side));
+        row.push_back(MakeEmptyLineRow(side, InsertedLineEnd(job, side, afterRow)));
         return row;
     }())
 {}

@@ -122,7 +122,8 @@ private:
     bool wholeBlock_;
 };
 
-// Inserts an empty line on a side after a row.
+// Inserts an empty line on a side after a row.  The line takes the line end
+// of the side's nearest line (LF in an LF file, CR LF in a CR LF file).
 class TextInsertLineAction : public TextInsertRowsAction
 {
 public:

@@ -255,8 +255,8 @@ bool TextComparisonJob::LoadFile(const rare::String &path, std::unique_ptr<char[
 
 const char *TextComparisonJob::BufferEndOf(const char *text) const
 {
-    if (text == EmptyLineText)
-        return EmptyLineText + 2;
+    if (const char *emptyEnd = EmptyLineTextEnd(text))
+        return emptyEnd;
     for (const int side : BuiltSides) {
         const char *begin = buffer[side].get();
         if (begin && text >= begin && text <= begin + size[side])

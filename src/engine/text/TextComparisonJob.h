@@ -101,7 +101,7 @@ private:
     int FindFrom(int side, int start, int direction, std::string_view text,
                  const FindOptions &options) const;
 
-    // The end of the buffer that holds `text` (EmptyLineText included), or
+    // The end of the buffer that holds `text` (an EmptyLineText included), or
     // null when no buffer does.
     const char *BufferEndOf(const char *text) const;
     ResultCode LoadSide(int side);

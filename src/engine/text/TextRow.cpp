@@ -505,8 +505,8 @@ SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
 
 LineStep NextLine(const char *cursor, const char *end)
 {
-    if (cursor == EmptyLineText)
-        return {cursor + 2, 0, 0};
+    if (const char *emptyEnd = EmptyLineTextEnd(cursor))
+        return {emptyEnd, 0, 0};
     const char *lf = static_cast<const char *>(std::memchr(cursor, '\n', end - cursor));
     const char *next = lf ? lf + 1 : end;
     int shown = static_cast<int>(next - cursor);

@@ -124,7 +124,7 @@ private:
 
 // One line pair of the side-by-side display.  A row never owns its text: it
 // points into a file buffer of the job (or, after merge edits, into the other
-// side's buffer or to EmptyLineText), so it lives no longer than its job.
+// side's buffer or to an EmptyLineText), so it lives no longer than its job.
 class TextRow : public ResultItem
 {
 public:
@@ -171,9 +171,29 @@ public:
     ~RowSlotClaim() { TextRow::ReturnSlots(); }
 };
 
-// The shared text of an inserted empty line: the one pointer that is not
-// inside a file buffer.
-inline constexpr char EmptyLineText[] = "\r\n";
+// The two line ends a line can have (a line is cut at LF only).
+enum class LineEnd : std::uint8_t { Lf, CrLf };
+
+// The shared texts of an inserted empty line, one per line end: the only
+// line pointers that are not inside a file buffer.  An inserted line takes
+// the line end of the lines around it, so a save does not mix line ends.
+inline constexpr char EmptyLineLf[] = "\n";
+inline constexpr char EmptyLineCrLf[] = "\r\n";
+
+constexpr const char *EmptyLineText(LineEnd end)
+{
+    return end == LineEnd::CrLf ? EmptyLineCrLf : EmptyLineLf;
+}
+
+// The end of `text` when it is one of the empty-line texts, else null.
+inline const char *EmptyLineTextEnd(const char *text)
+{
+    if (text == EmptyLineLf)
+        return EmptyLineLf + 1;
+    if (text == EmptyLineCrLf)
+        return EmptyLineCrLf + 2;
+    return nullptr;
+}
 
 // Longest displayed part of a line; the rest is kept but not displayed.
 constexpr int MaxLineLength = 2000;
@@ -186,8 +206,8 @@ struct LineStep
     std::uint16_t length = 0;   // the display length cut to MaxLineLength
 };
 
-// The line starting at cursor, ending at end at the latest.  EmptyLineText
-// is an empty line of its own (end is not read).
+// The line starting at cursor, ending at end at the latest.  An
+// EmptyLineText is an empty line of its own (end is not read).
 LineStep NextLine(const char *cursor, const char *end);
 
 // The display segments of one line: `length` shown bytes at `text`, then a
