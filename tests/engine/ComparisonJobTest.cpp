@@ -121,6 +121,30 @@ TEST(ComparisonJob, DifferenceNavigation)
     }
 }
 
+TEST(ComparisonJob, BlockExtentWithinAWindowOfRows)
+{
+    struct Case
+    {
+        int index, from, to;
+        std::uint32_t first, last;
+    } cases[] = {
+        {3, 0, 7, 1, 5},   // the window holds the run
+        {3, 2, 4, 2, 4},   // cut at both ends
+        {3, 3, 3, 3, 3},   // a window of the row alone
+        {1, 3, 4, 1, 4},   // widened to hold the row
+        {3, -9, 99, 1, 5}, // clamped to the rows
+        {6, 0, 7, 6, 6},
+    };
+    const RowsJob job("SDDDDDSL");
+    for (const Case &c : cases) {
+        const BlockExtent extent = job.BlockExtentWithin(c.index, c.from, c.to);
+        EXPECT_EQ(extent.first, c.first) << c.index << " in " << c.from << ".." << c.to;
+        EXPECT_EQ(extent.last, c.last) << c.index << " in " << c.from << ".." << c.to;
+        EXPECT_EQ(extent.firstItem, job.ItemAt(int(c.first)));
+        EXPECT_EQ(extent.lastItem, job.ItemAt(int(c.last)));
+    }
+}
+
 TEST(ComparisonJob, CountDifferences)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include "rare/Report.h"
 #include "rare/Thread.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -46,12 +47,19 @@ ResultItem *ComparisonJob::ItemAt(int index) const
 
 BlockExtent ComparisonJob::BlockExtentAt(int index) const
 {
+    return BlockExtentWithin(index, 0, ItemCount() - 1);
+}
+
+BlockExtent ComparisonJob::BlockExtentWithin(int index, int from, int to) const
+{
+    from = std::clamp(from, 0, index);
+    to = std::clamp(to, index, ItemCount() - 1);
     const RowKind kind = items[index]->kind;
     int first = index;
-    while (first > 0 && items[first - 1]->kind == kind)
+    while (first > from && items[first - 1]->kind == kind)
         --first;
     int last = index;
-    while (last + 1 < ItemCount() && items[last + 1]->kind == kind)
+    while (last < to && items[last + 1]->kind == kind)
         ++last;
     return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), items[first].get(),
             items[last].get(), kind};

@@ -110,7 +110,12 @@ public:
     ResultItem *ItemAt(int index) const;
 
     // The run of equal kind containing row index; index must be a row.
+    // Walks the whole run, which may be every row of the model.
     BlockExtent BlockExtentAt(int index) const;
+    // The same run walked no further than rows from..to (widened to include
+    // index, clamped to the rows): what a painter of those rows needs,
+    // however long the run.  An end that meets the window may go on beyond it.
+    BlockExtent BlockExtentWithin(int index, int from, int to) const;
     // The difference before, after or nearest to the block of row index.
     // Every one answers nothing when there is no row at all.  With
     // wrapAround the search continues at the other end of the rows.
