@@ -28,8 +28,8 @@ void SpawnPlain(const std::vector<std::string> &argv, const std::string &output)
     }
 }
 
-bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::DiffOptions &options, int runs,
-                           double target)
+bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::ComparisonSettings &settings,
+                           int runs, double target)
 {
     const bench::CorpusPair pair = bench::MakeCorpus(spec);
     const rare::String left(pair.left);
@@ -41,7 +41,7 @@ bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::DiffOptions
     }
     std::vector<std::string> argv{program.ToUtf8()};
     const std::int64_t larger = std::max(rare::FileSize(left), rare::FileSize(right));
-    for (const rare::String &a : lmx::DiffArguments(left, right, larger, false, options))
+    for (const rare::String &a : lmx::DiffArguments(left, right, larger, false, settings))
         argv.push_back(a.ToUtf8());
     const std::string plainOutput = bench::CorpusFolder() + "/plain-output.txt";
 
@@ -52,7 +52,7 @@ bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::DiffOptions
         runs, [&] { SpawnPlain(argv, plainOutput); },
         [&] {
             std::vector<lmx::Block> blocks;
-            if (lmx::DiffFiles(left, right, options, blocks) != lmx::ResultCode::Done) {
+            if (lmx::DiffFiles(left, right, settings, blocks) != lmx::ResultCode::Done) {
                 std::fprintf(stderr, "diff_bench: DiffFiles failed\n");
                 std::exit(2);
             }
@@ -100,7 +100,8 @@ std::vector<bench::BenchCase> Cases()
     std::vector<bench::BenchCase> cases;
     for (const Shape &shape : shapes) {
         cases.push_back({shape.spec.name, shape.description, [&shape](int runs) {
-                             return TimeDiff(shape.spec, lmx::DiffOptions{}, runs, shape.target);
+                             return TimeDiff(shape.spec, lmx::ComparisonSettings{}, runs,
+                                             shape.target);
                          }});
     }
     return cases;

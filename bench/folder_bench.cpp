@@ -60,7 +60,7 @@ int FolderReport(const std::string &left, const std::string &right, bool quick, 
     settings.compareQuick = quick;
     lmx::FolderComparisonJob job(rare::String(left), rare::String(right), lmx::ComparisonSettings(),
                                  settings);
-    lmx::FolderComparator comparator(settings, lmx::DiffOptions());
+    lmx::FolderComparator comparator(settings, lmx::ComparisonSettings());
     comparator.RememberFolderVerdicts();
     if (job.RunWith(comparator) != lmx::ResultCode::Done) {
         std::fprintf(stderr, "folder_bench: the folder comparison failed\n");

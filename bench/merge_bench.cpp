@@ -64,7 +64,7 @@ int MergeEverythingLeft(lmx::ComparisonSession &session, lmx::TextComparisonJob 
 void PlainDiff(const bench::CorpusPair &pair, const std::string &output)
 {
     if (lmx::RunDiff(rare::String(pair.left), rare::String(pair.right), rare::String(output), false,
-                     lmx::DiffOptions{}) != lmx::ResultCode::Done)
+                     lmx::ComparisonSettings{}) != lmx::ResultCode::Done)
         Fail("diff failed", pair.left);
 }
 

@@ -46,7 +46,8 @@ std::vector<std::string> DiffCommand(const bench::CorpusPair &pair)
     Require(!program.IsEmpty(), "no diff program");
     std::vector<std::string> argv{program.ToUtf8()};
     const std::int64_t larger = std::max(rare::FileSize(left), rare::FileSize(right));
-    for (const rare::String &a : lmx::DiffArguments(left, right, larger, false, lmx::DiffOptions()))
+    for (const rare::String &a :
+         lmx::DiffArguments(left, right, larger, false, lmx::ComparisonSettings()))
         argv.push_back(a.ToUtf8());
     return argv;
 }

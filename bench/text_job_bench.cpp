@@ -83,8 +83,8 @@ bench::CaseResult TimeComparison(const Shape &shape, int runs)
     const std::int64_t leftSize = rare::FileSize(left);
     const std::int64_t rightSize = rare::FileSize(right);
     std::vector<std::string> diff{program.ToUtf8()};
-    for (const rare::String &a :
-         lmx::DiffArguments(left, right, std::max(leftSize, rightSize), false, lmx::DiffOptions{}))
+    for (const rare::String &a : lmx::DiffArguments(left, right, std::max(leftSize, rightSize),
+                                                    false, lmx::ComparisonSettings{}))
         diff.push_back(a.ToUtf8());
     const std::string plainOutput = bench::CorpusFolder() + "/text-job-plain-output.txt";
 

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 4)
         return 0;
     ComparisonSettings settings;
-    settings.ignoreBlanks = data[0] % 3;
+    settings.ignoreBlanks = static_cast<BlankRule>(data[0] % 3);
     settings.ignoreEmptyLines = data[0] & 4;
     settings.ignoreCase = data[1] & 0x10;
     const bool stretch = data[1] & 0x20;
@@ -134,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The blocks of the real diff of the pair: then the rows hold every line
     // of both files, in order.
     std::vector<Block> real;
-    const DiffOptions options = DiffOptionsFor(settings);
-    FUZZ_CHECK(DiffFiles(rare::String(left), rare::String(right), options, real) ==
+    FUZZ_CHECK(DiffFiles(rare::String(left), rare::String(right), settings, real) ==
                ResultCode::Done);
     CheckModel(left, right, settings, rowsPerBuilder, real, true);
     return 0;

@@ -27,7 +27,8 @@ int RunFolderReportCommand(const CommandLine &line)
         Complain("cannot find the diff program (install GNU diffutils)");
         return ExitTrouble;
     }
-    FolderComparator comparator(criteria, DiffOptionsFrom(run.settings));
+    // The job's copies, as every level below reads them too.
+    FolderComparator comparator(criteria, job.Settings());
     comparator.RememberFolderVerdicts();
     const ResultCode code = job.RunWith(comparator);
     if (code != ResultCode::Done) {

@@ -2,7 +2,6 @@
 
 #include "rare/MemoryRegistry.h"
 #include "src/engine/job/ComparisonSettings.h"
-#include "src/engine/text/DiffRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +43,16 @@ TEST(AppSettings, DefaultsWhenTheStoreIsEmpty)
     EXPECT_EQ(settings.IncludeFilterHistory().Maximum(), 20);
     EXPECT_TRUE(settings.IncludeFilterHistory().CaseSensitive());
     EXPECT_FALSE(settings.RightFolderHistory().CaseSensitive());
+    EXPECT_TRUE(settings.AskConfirmation()) << "merges are not dropped without a question";
+}
+
+TEST(AppSettings, StoredFalseAskConfirmationIsHonoured)
+{
+    MemoryRegistry store;
+    Stage(store, u"AskConfirmation", u"false");
+    AppSettings settings;
+    settings.Load(store);
+    EXPECT_FALSE(settings.AskConfirmation());
 }
 
 TEST(AppSettings, RangeRulesReplaceOutOfRangeIntegers)
@@ -242,15 +251,15 @@ TEST(AppSettings, CopiesForJobsFollowTheSettings)
     settings.SetIgnoreCase(true);
     settings.SetWrapAround(false);
     const lmx::ComparisonSettings copy = lmx::ComparisonSettingsFrom(settings);
-    EXPECT_EQ(copy.ignoreBlanks, 2);
+    EXPECT_EQ(copy.ignoreBlanks, lmx::BlankRule::IgnoreAmount);
     EXPECT_TRUE(copy.ignoreEmptyLines);
     EXPECT_TRUE(copy.ignoreCase);
     EXPECT_FALSE(copy.wrapAround);
     settings.SetIgnoreBlanks(0);
-    EXPECT_EQ(copy.ignoreBlanks, 2) << "a copy does not follow later changes";
-    const lmx::DiffOptions options = lmx::DiffOptionsFrom(settings);
-    EXPECT_EQ(options.ignoreBlanks, 0);
-    EXPECT_TRUE(options.ignoreEmptyLines);
-    EXPECT_TRUE(options.ignoreCase);
+    EXPECT_EQ(copy.ignoreBlanks, lmx::BlankRule::IgnoreAmount)
+        << "a copy does not follow later changes";
+    EXPECT_EQ(lmx::ComparisonSettingsFrom(settings).ignoreBlanks, lmx::BlankRule::Compare);
+    EXPECT_TRUE(lmx::ComparisonSettingsFrom(settings).ignoreEmptyLines);
+    EXPECT_TRUE(lmx::ComparisonSettingsFrom(settings).ignoreCase);
     EXPECT_TRUE(lmx::ComparisonSettingsFrom(AppSettings()).wrapAround) << "the key's default";
 }

@@ -13,8 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
+using lmx::BlankRule;
 using lmx::Block;
-using lmx::DiffOptions;
+using lmx::ComparisonSettings;
 using lmx::RowKind;
 
 namespace {
@@ -26,7 +27,7 @@ constexpr RowKind S = RowKind::Same;
 struct ArgumentsCase
 {
     const char *name;
-    DiffOptions options;
+    ComparisonSettings settings;
     bool quiet;
     std::int64_t largerSize;
     std::string expected;
@@ -39,9 +40,13 @@ const ArgumentsCase ArgumentsCases[] = {
     {"AboveOneMebibyteIsHeuristic", {}, false, 1048577, "-a -H -- L R"},
     {"BeyondThirtyTwoBits", {}, false, std::int64_t(5) << 32, "-a -H -- L R"},
     {"NeitherReadable", {}, false, -1, "-a -d -- L R"},
-    {"AllOptionsInOrder", {2, true, true}, true, 10, "-a -d -b -B -i -q -- L R"},
-    {"AllWhiteSpace", {1, false, false}, false, 10, "-a -d -w -- L R"},
-    {"CaseOnly", {0, false, true}, false, 10, "-a -d -i -- L R"},
+    {"AllOptionsInOrder",
+     {BlankRule::IgnoreAmount, true, true},
+     true,
+     10,
+     "-a -d -b -B -i -q -- L R"},
+    {"AllWhiteSpace", {BlankRule::IgnoreAll, false, false}, false, 10, "-a -d -w -- L R"},
+    {"CaseOnly", {BlankRule::Compare, false, true}, false, 10, "-a -d -i -- L R"},
 };
 
 class ArgumentsTable : public testing::TestWithParam<ArgumentsCase>
@@ -51,7 +56,7 @@ TEST_P(ArgumentsTable, FlagsInOrder)
 {
     const ArgumentsCase &c = GetParam();
     std::string joined;
-    for (const rare::String &a : lmx::DiffArguments(u"L", u"R", c.largerSize, c.quiet, c.options))
+    for (const rare::String &a : lmx::DiffArguments(u"L", u"R", c.largerSize, c.quiet, c.settings))
         joined += (joined.empty() ? "" : " ") + a.ToUtf8();
     EXPECT_EQ(joined, c.expected);
 }
@@ -129,7 +134,7 @@ struct RealRunCase
     const char *name;
     const char *left;
     const char *right;
-    DiffOptions options;
+    ComparisonSettings settings;
     std::vector<Block> blocks;
     friend void PrintTo(const RealRunCase &c, std::ostream *os) { *os << c.name; }
 };
@@ -140,11 +145,15 @@ const RealRunCase RealRunCases[] = {
     {"ChangeAndAddition", "left.txt", "right.txt", {}, WorkedExample},
     {"Identical", "left.txt", "left.txt", {}, {}},
     {"MissingFinalLineEnd", "left.txt", "no-final-newline.txt", {}, {{S, 0, 3}, {D, 4, 4}}},
-    {"BlanksCaseAndEmptyLinesIgnored", "left.txt", "blanks-and-case.txt", {2, true, true}, {}},
+    {"BlanksCaseAndEmptyLinesIgnored",
+     "left.txt",
+     "blanks-and-case.txt",
+     {BlankRule::IgnoreAmount, true, true},
+     {}},
     {"AllWhiteSpaceIgnored",
      "left.txt",
      "blanks-and-case.txt",
-     {1, false, false},
+     {BlankRule::IgnoreAll, false, false},
      {{D, 0, 0}, {S, 1, 1}, {R, 2, 2}}},
     {"SpaceAndNonAsciiName", "left.txt", "name with space ü.txt", {}, WorkedExample},
 };
@@ -157,7 +166,7 @@ TEST_P(RealRun, Blocks)
     const RealRunCase &c = GetParam();
     std::vector<Block> blocks;
     EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture(c.left)), rare::String(Fixture(c.right)),
-                             c.options, blocks),
+                             c.settings, blocks),
               lmx::ResultCode::Done);
     EXPECT_EQ(blocks, c.blocks);
     EXPECT_TRUE(LeftInTemp().empty());
@@ -230,7 +239,7 @@ TEST_F(DiffRunnerTest, InstalledProgramGetsSizeRuleAndVerbatimPaths)
     ASSERT_EQ(truncate(big.c_str(), 2000000), 0);
     tree_.File("small", "0123456789");
     EXPECT_EQ(lmx::RunDiff(rare::String(small), rare::String(big), rare::String(tree_.Path("out")),
-                           false, {2, true, false}),
+                           false, {BlankRule::IgnoreAmount, true, false}),
               lmx::ResultCode::Done);
     EXPECT_EQ(tree_.Read("out"), "-a\n-H\n-b\n-B\n--\n" + small + "\n" + big + "\n");
 }

@@ -261,7 +261,8 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
          "= s|s"},
         {"subfolder with an extra file", extraFile, nullptr, "! s|s 10,10"},
         {"white space, full test", blanks, fullOnly, "! f|f 10,10"},
-        {"white space ignored by the full test", blanks, fullOnly, "= f|f", ComparisonSettings{2}},
+        {"white space ignored by the full test", blanks, fullOnly, "= f|f",
+         ComparisonSettings{lmx::BlankRule::IgnoreAmount}},
         {"full test of a name that is not valid UTF-8",
          [](const FolderTree &t) {
              t.File("l/f\xe9", "a\n", T);

@@ -82,7 +82,7 @@ TEST_F(TextJobTest, RowsFromTwoFiles)
     ComparisonSettings emptyLines;
     emptyLines.ignoreEmptyLines = true;
     ComparisonSettings emptyAndBlanks = emptyLines;
-    emptyAndBlanks.ignoreBlanks = 1;
+    emptyAndBlanks.ignoreBlanks = lmx::BlankRule::IgnoreAll;
     const ModelCase cases[] = {
         {"two empty files", "", "", {}, {}},
         {"identical files come from the trailing rows",
@@ -339,7 +339,7 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
     for (int round = 0; round < 80; ++round) {
         ComparisonSettings settings;
         settings.ignoreEmptyLines = round % 2;
-        settings.ignoreBlanks = round / 2 % 3;
+        settings.ignoreBlanks = static_cast<lmx::BlankRule>(round / 2 % 3);
         const std::string left = file();
         const std::string right = file();
         const auto prepared = Compare(left, right, settings);
@@ -347,8 +347,7 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
         TextComparisonJob later(prepared->paths[0], prepared->paths[2], settings);
         later.SetRowsPerBuilder(1 + round % 3); // several builders at once
         std::vector<Block> blocks;
-        const DiffOptions options{settings.ignoreBlanks, settings.ignoreEmptyLines, false};
-        ASSERT_EQ(DiffFiles(later.paths[0], later.paths[2], options, blocks), ResultCode::Done);
+        ASSERT_EQ(DiffFiles(later.paths[0], later.paths[2], settings, blocks), ResultCode::Done);
         ASSERT_EQ(later.BuildModel(blocks), ResultCode::Done);
         ASSERT_EQ(Describe(*prepared), Describe(later)) << left << "/" << right;
         for (int i = 0; i < later.ItemCount(); ++i) {
@@ -368,14 +367,14 @@ TEST_F(TextJobTest, EmptyLinesForTheResynchronisation)
     {
         const char *name;
         std::string leftLine;
-        int ignoreBlanks;
+        lmx::BlankRule ignoreBlanks;
         bool resynchronised;
     } cases[] = {
-        {"no bytes", "", 0, true},
-        {"a space while blanks count", " ", 0, false},
-        {"a space while blanks are ignored", " ", 1, true},
-        {"control bytes while blanks are ignored", "\t\x01", 2, true},
-        {"a byte above 127", "\xE9", 1, false},
+        {"no bytes", "", lmx::BlankRule::Compare, true},
+        {"a space while blanks count", " ", lmx::BlankRule::Compare, false},
+        {"a space while blanks are ignored", " ", lmx::BlankRule::IgnoreAll, true},
+        {"control bytes while blanks are ignored", "\t\x01", lmx::BlankRule::IgnoreAmount, true},
+        {"a byte above 127", "\xE9", lmx::BlankRule::IgnoreAll, false},
     };
     for (const Case &c : cases) {
         ComparisonSettings settings;

@@ -158,7 +158,7 @@ bool QuickContentCompareSized(const std::string &leftPath, const std::string &ri
 }
 
 bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
-                        const DiffOptions &options)
+                        const ComparisonSettings &settings)
 {
     // diff would wait on a pipe as well; what the quick test cannot read
     // counts as equal here too.
@@ -171,7 +171,7 @@ bool FullContentCompare(const std::string &leftPath, const std::string &rightPat
     DiffPaths paths;
     if (!paths.Add(leftPath) || !paths.Add(rightPath))
         return false;
-    if (RunDiff(paths[0], paths[1], output.Path(), true, options) != ResultCode::Done)
+    if (RunDiff(paths[0], paths[1], output.Path(), true, settings) != ResultCode::Done)
         return false; // RunDiff has reported why
     struct stat status;
     return stat(output.Path().Narrow(), &status) != 0 || status.st_size != 0;

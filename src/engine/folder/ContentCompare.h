@@ -6,7 +6,7 @@
 
 namespace lmx {
 
-struct DiffOptions;
+struct ComparisonSettings;
 
 // Byte-by-byte test in blocks of 4096 bytes, stopping at the first block
 // that differs.  A file that cannot be opened, or that is not a regular file
@@ -25,6 +25,6 @@ bool QuickContentCompareSized(const std::string &leftPath, const std::string &ri
 // Paths are the system's bytes; diff reaches one that is not valid UTF-8
 // through a temporary link.
 bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
-                        const DiffOptions &options);
+                        const ComparisonSettings &settings);
 
 } // namespace lmx

@@ -81,9 +81,10 @@ private:
     FolderRowSink &sink_;
 };
 
-FolderComparator::FolderComparator(const FolderSettings &settings, const DiffOptions &diffOptions)
+FolderComparator::FolderComparator(const FolderSettings &settings,
+                                   const ComparisonSettings &comparison)
     : settings_(settings)
-    , diffOptions_(diffOptions)
+    , comparison_(comparison)
     , filter_(MakeNameFilter(settings.haveIncludeFilter, settings.includeFilter,
                              settings.haveExcludeFilter, settings.excludeFilter,
                              settings.ignoreNameCase))
@@ -134,7 +135,7 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
         contentDiffers = QuickCompare(folders, left, right);
     } else if (settings_.compareFull) {
         contentDiffers = FullContentCompare(JoinPath(folders[0], left.fileName),
-                                            JoinPath(folders[1], right.fileName), diffOptions_);
+                                            JoinPath(folders[1], right.fileName), comparison_);
     }
     if (contentDiffers) {
         verdict.marks[LeftSide] |= MarkContent;

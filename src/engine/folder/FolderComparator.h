@@ -2,10 +2,10 @@
 // and how, and the recursive rule for two subfolders.
 #pragma once
 
-#include "src/engine/text/DiffRunner.h"
 #include "src/engine/folder/FolderPairing.h"
 #include "src/engine/folder/FolderSettings.h"
 #include "src/engine/folder/NameFilter.h"
+#include "src/engine/text/DiffRunner.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +36,9 @@ public:
 class FolderComparator
 {
 public:
-    FolderComparator(const FolderSettings &settings, const DiffOptions &diffOptions);
+    // `comparison` is the job's copy: the full content test runs diff with
+    // its blank, empty-line and case rules.
+    FolderComparator(const FolderSettings &settings, const ComparisonSettings &comparison);
 
     const FolderSettings &Settings() const { return settings_; }
 
@@ -78,7 +80,7 @@ private:
                       const FolderEntry &right) const;
 
     FolderSettings settings_;
-    DiffOptions diffOptions_;
+    ComparisonSettings comparison_;
     NameFilter filter_;
     PairingRules rules_;
     bool remember_ = false;

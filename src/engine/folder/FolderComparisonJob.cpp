@@ -72,7 +72,7 @@ FolderComparisonJob::FolderComparisonJob(const rare::String &leftFolder,
 
 ResultCode FolderComparisonJob::Run()
 {
-    FolderComparator comparator(folderSettings_, DiffOptionsFor(Settings()));
+    FolderComparator comparator(folderSettings_, Settings());
     return RunWith(comparator);
 }
 

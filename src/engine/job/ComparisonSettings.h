@@ -3,19 +3,25 @@
 
 namespace lmx {
 
-// A plain copy of the settings that a comparison reads.  The window takes the
-// copy on its own thread when it creates the job, so the worker never reads
-// the live settings while the user-interface thread may change them.  The
-// settings store fills it from its keys; the defaults here are those keys'
-// defaults.
+// The white-space rule of text comparisons: the values of the IgnoreBlanks
+// setting.
+enum class BlankRule : int {
+    Compare = 0,      // white space counts
+    IgnoreAll = 1,    // all white space ignored (diff's "-w")
+    IgnoreAmount = 2, // changes in the amount of white space ignored ("-b")
+};
+
+// A plain copy of the settings that a comparison reads, diff's options
+// among them.  The window takes the copy on its own thread when it creates
+// the job, so the worker never reads the live settings while the
+// user-interface thread may change them.  The settings store fills it from
+// its keys; the defaults here are those keys' defaults.
 struct ComparisonSettings
 {
-    // IgnoreBlanks: 0 white space counts; 1 all white space ignored ("-w");
-    // 2 changes in the amount of white space ignored ("-b").
-    int ignoreBlanks = 0;
-    bool ignoreEmptyLines = false; // IgnoreEmptyLines ("-B")
-    bool ignoreCase = false;       // IgnoreCase ("-i")
-    bool wrapAround = true;        // WrapAround: difference navigation wraps at the ends
+    BlankRule ignoreBlanks = BlankRule::Compare; // IgnoreBlanks
+    bool ignoreEmptyLines = false;               // IgnoreEmptyLines ("-B")
+    bool ignoreCase = false;                     // IgnoreCase ("-i")
+    bool wrapAround = true; // WrapAround: difference navigation wraps at the ends
 };
 
 } // namespace lmx

@@ -1,7 +1,6 @@
 #include "src/engine/settings/AppSettings.h"
 
 #include "src/engine/job/ComparisonSettings.h"
-#include "src/engine/text/DiffRunner.h"
 
 #include <algorithm>
 
@@ -109,19 +108,15 @@ const std::vector<String> &AppSettings::FixedPitchFonts()
 ComparisonSettings ComparisonSettingsFrom(const AppSettings &settings)
 {
     ComparisonSettings copy;
-    copy.ignoreBlanks = settings.IgnoreBlanks();
+    // The load's range rule keeps the stored value to 0, 1 or 2.
+    copy.ignoreBlanks = static_cast<BlankRule>(settings.IgnoreBlanks());
     copy.ignoreEmptyLines = settings.IgnoreEmptyLines();
     copy.ignoreCase = settings.IgnoreCase();
     copy.wrapAround = settings.WrapAround();
     return copy;
 }
 
-DiffOptions DiffOptionsFrom(const AppSettings &settings)
-{
-    return DiffOptionsFor(ComparisonSettingsFrom(settings));
-}
-
-AppSettings &Settings()
+AppSettings &LiveSettings()
 {
     static AppSettings settings;
     return settings;

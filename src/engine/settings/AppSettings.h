@@ -4,7 +4,7 @@
 //
 // Only the user-interface thread writes it.  Comparison workers do not read
 // it: a job takes its own copy of the comparison settings when it is created
-// (see ComparisonSettingsFrom and friends).
+// (ComparisonSettingsFrom, FolderSettingsFrom).
 #pragma once
 
 #include "rare/Registry.h"
@@ -70,7 +70,7 @@ inline const rare::String DefaultUpdateServer = u"updates.lorrimax.invalid";
     HISTORY(MergeFolderHistory, 40, false)                                                         \
     HISTORY(RightFolderHistory, 40, false)                                                         \
     BOOL(FolderUndo, true)                                                                         \
-    BOOL(AskConfirmation, false)                                                                   \
+    BOOL(AskConfirmation, true)                                                                    \
     BOOL(AllowReadOnly, false)                                                                     \
     BOOL(IdenticalMessage, false)                                                                  \
     BOOL(DropDelete, true)                                                                         \
@@ -178,15 +178,6 @@ public:
     {
         closeWhenIdentical_ = value;
     }
-    // The views render for the printer.
-    bool Printing() const
-    {
-        return printing_;
-    }
-    void SetPrinting(bool value)
-    {
-        printing_ = value;
-    }
 
 private:
 #define LMX_FIELD_HISTORY(name, maximum, caseSensitive) HistoryList name##_;
@@ -201,17 +192,16 @@ private:
 
     bool dragInProgress_ = false;
     bool closeWhenIdentical_ = false;
-    bool printing_ = false;
 };
 
-// The process-wide settings object.
-AppSettings &Settings();
+// The process-wide settings object, which the user-interface thread reads
+// and changes as the user works.  A job reads its own copy instead
+// (ComparisonJob::Settings).
+AppSettings &LiveSettings();
 
-// Copies of the settings that a job takes when it is created, on the
+// The copy of the settings that a job takes when it is created, on the
 // user-interface thread; the worker then reads only its copy.
 struct ComparisonSettings;
-struct DiffOptions;
 ComparisonSettings ComparisonSettingsFrom(const AppSettings &settings);
-DiffOptions DiffOptionsFrom(const AppSettings &settings);
 
 } // namespace lmx

@@ -28,13 +28,13 @@ rare::String LocateDiffProgram()
 // run; anything else means the output cannot be trusted to be complete.
 ResultCode RunDiffInto(const rare::String &program, const rare::String &left,
                        const rare::String &right, int outputFd, bool quiet,
-                       const DiffOptions &options)
+                       const ComparisonSettings &settings)
 {
     const std::int64_t largerSize = std::max(rare::FileSize(left), rare::FileSize(right));
     rare::ProcessOptions processOptions;
     processOptions.outputFd = outputFd;
     rare::Process process;
-    if (!process.Start(program, DiffArguments(left, right, largerSize, quiet, options),
+    if (!process.Start(program, DiffArguments(left, right, largerSize, quiet, settings),
                        processOptions)) {
         LMX_WARNING("CreateProcess() failed");
         return ResultCode::DiffNotStarted;
@@ -47,15 +47,6 @@ ResultCode RunDiffInto(const rare::String &program, const rare::String &left,
 }
 
 } // namespace
-
-DiffOptions DiffOptionsFor(const ComparisonSettings &settings)
-{
-    DiffOptions options;
-    options.ignoreBlanks = settings.ignoreBlanks;
-    options.ignoreEmptyLines = settings.ignoreEmptyLines;
-    options.ignoreCase = settings.ignoreCase;
-    return options;
-}
 
 rare::String FindDiffProgram()
 {
@@ -70,16 +61,16 @@ rare::String FindDiffProgram()
 
 std::vector<rare::String> DiffArguments(const rare::String &left, const rare::String &right,
                                         std::int64_t largerSize, bool quiet,
-                                        const DiffOptions &options)
+                                        const ComparisonSettings &settings)
 {
     std::vector<rare::String> arguments{u"-a", largerSize <= MinimalDiffLimit ? u"-d" : u"-H"};
-    if (options.ignoreBlanks == 2)
+    if (settings.ignoreBlanks == BlankRule::IgnoreAmount)
         arguments.emplace_back(u"-b");
-    else if (options.ignoreBlanks == 1)
+    else if (settings.ignoreBlanks == BlankRule::IgnoreAll)
         arguments.emplace_back(u"-w");
-    if (options.ignoreEmptyLines)
+    if (settings.ignoreEmptyLines)
         arguments.emplace_back(u"-B");
-    if (options.ignoreCase)
+    if (settings.ignoreCase)
         arguments.emplace_back(u"-i");
     if (quiet)
         arguments.emplace_back(u"-q");
@@ -91,7 +82,7 @@ std::vector<rare::String> DiffArguments(const rare::String &left, const rare::St
 }
 
 ResultCode RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
-                   bool quiet, const DiffOptions &options)
+                   bool quiet, const ComparisonSettings &settings)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
@@ -102,11 +93,11 @@ ResultCode RunDiff(const rare::String &left, const rare::String &right, const ra
         LMX_WARNING("CreateFile() failed");
         return ResultCode::DiffNotStarted;
     }
-    return RunDiffInto(program, left, right, fd.Get(), quiet, options);
+    return RunDiffInto(program, left, right, fd.Get(), quiet, settings);
 }
 
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
-                     const DiffOptions &options, std::vector<Block> &blocks)
+                     const ComparisonSettings &settings, std::vector<Block> &blocks)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
@@ -116,7 +107,7 @@ ResultCode DiffFiles(const rare::String &left, const rare::String &right,
         LMX_WARNING("CreateFile() failed");
         return ResultCode::DiffNotStarted;
     }
-    const ResultCode result = RunDiffInto(program, left, right, output.Fd(), false, options);
+    const ResultCode result = RunDiffInto(program, left, right, output.Fd(), false, settings);
     output.CloseFd();
     return result == ResultCode::Done ? ParseDiffOutput(output.Path(), blocks) : result;
 }

@@ -2,27 +2,13 @@
 #pragma once
 
 #include "rare/String.h"
+#include "src/engine/job/ComparisonSettings.h"
 #include "src/engine/text/DiffParser.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace lmx {
-
-// Comparison options, read from the settings by the caller when a comparison
-// starts.
-struct DiffOptions
-{
-    // 0: white space counts; 1: all white space ignored (-w); 2: changes in
-    // the amount of white space ignored (-b).
-    int ignoreBlanks = 0;
-    bool ignoreEmptyLines = false; // -B
-    bool ignoreCase = false;       // -i
-};
-
-struct ComparisonSettings;
-// The options of diff that a comparison's settings ask for.
-DiffOptions DiffOptionsFor(const ComparisonSettings &settings);
 
 // Larger of two file sizes up to which diff searches for a minimal set of
 // changes (-d); above it diff uses its heuristic for large files (-H).
@@ -35,10 +21,11 @@ rare::String FindDiffProgram();
 
 // The arguments of one run (argv[1...]): "-a", "-d" or "-H" by `largerSize`
 // (the larger of the two files' sizes, -1 when neither can be read), "-b" or
-// "-w", "-B", "-i", "-q" as asked, then "--" and the two paths as given.
+// "-w" by the blank rule, "-B", "-i" as the settings ask, "-q" when
+// `quiet`, then "--" and the two paths as given.
 std::vector<rare::String> DiffArguments(const rare::String &left, const rare::String &right,
                                         std::int64_t largerSize, bool quiet,
-                                        const DiffOptions &options);
+                                        const ComparisonSettings &settings);
 
 // Runs diff on `left` and `right` with standard output and standard error in
 // the file `output` and waits for it to end.  The file is emptied first (or
@@ -49,12 +36,12 @@ std::vector<rare::String> DiffArguments(const rare::String &left, const rare::St
 // output file cannot be opened or diff cannot be started, 102 when diff
 // failed (exit status 2, or ended by a signal).  Every failure is reported.
 ResultCode RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
-                   bool quiet, const DiffOptions &options);
+                   bool quiet, const ComparisonSettings &settings);
 
 // RunDiff and ParseDiffOutput in turn through a temporary file that is gone
 // when this returns: appends the blocks of the two files' differences and
 // answers 0, 100, 101 or 102.
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
-                     const DiffOptions &options, std::vector<Block> &blocks);
+                     const ComparisonSettings &settings, std::vector<Block> &blocks);
 
 } // namespace lmx

@@ -178,9 +178,8 @@ ResultCode TextComparisonJob::Run()
     if (!parallel)
         loadCode = LoadFiles();
 
-    const DiffOptions options = DiffOptionsFor(Settings());
     std::vector<Block> blocks;
-    const ResultCode diffCode = DiffFiles(paths[LeftSide], paths[RightSide], options, blocks);
+    const ResultCode diffCode = DiffFiles(paths[LeftSide], paths[RightSide], Settings(), blocks);
     if (parallel)
         rare::WaitThread(loader);
     if (diffCode != ResultCode::Done)
@@ -298,7 +297,7 @@ ResultCode TextComparisonJob::BuildModel(std::vector<Block> blocks)
                  blocks.empty() ? 100 : static_cast<std::size_t>(blocks.back().lastRow) + 101));
     const std::array<bool, SideCount> endsWithLf = {EndsWithLineFeed(buffer[0], size[0]), false,
                                                     EndsWithLineFeed(buffer[2], size[2])};
-    if (size[LeftSide] > 0 && size[RightSide] > 0 && Settings().ignoreBlanks == 0)
+    if (size[LeftSide] > 0 && size[RightSide] > 0 && Settings().ignoreBlanks == BlankRule::Compare)
         AdjustFinalLineFeed(blocks, endsWithLf);
 
     if (!Settings().ignoreEmptyLines)

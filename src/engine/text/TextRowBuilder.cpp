@@ -125,7 +125,7 @@ bool TextRowBuilder::IsEmptyLine(const TextRow &row, int side) const
 {
     if (shown_[side] == 0)
         return true;
-    if (lane_.settings->ignoreBlanks == 0)
+    if (lane_.settings->ignoreBlanks == BlankRule::Compare)
         return false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(row.text[side]);
     return std::all_of(bytes, bytes + shown_[side], [](unsigned char c) { return c <= 32; });
