@@ -3,6 +3,7 @@
 #include "rare/AtomicFile.h"
 #include "rare/Locale.h"
 #include "rare/Report.h"
+#include "src/platform/QtString.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,20 +17,9 @@
 namespace lmx {
 namespace {
 
-QString ToQt(const rare::String &text)
-{
-    return QString::fromUtf16(text.Wide(), text.Length());
-}
-
-rare::String FromQt(const QString &text)
-{
-    return rare::String(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
-                                            static_cast<std::size_t>(text.size())));
-}
-
 QString SectionKey(const rare::String &section, const rare::String &name)
 {
-    return ToQt(section) + QLatin1Char('/') + ToQt(name);
+    return ToQString(section) + QLatin1Char('/') + ToQString(name);
 }
 
 // The text of an INI value.  A hand-edited value with unquoted commas comes
@@ -107,14 +97,15 @@ int IniRegistry::ReadInt(const rare::String &section, const rare::String &name, 
 {
     const auto found = Values().constFind(SectionKey(section, name));
     int value = 0;
-    return found != values_.cend() && rare::ParseInt(FromQt(*found), value) ? value : defaultValue;
+    return found != values_.cend() && rare::ParseInt(FromQString(*found), value) ? value
+                                                                                 : defaultValue;
 }
 
 rare::String IniRegistry::ReadString(const rare::String &section, const rare::String &name,
                                      const rare::String &defaultValue)
 {
     const auto found = Values().constFind(SectionKey(section, name));
-    return found != values_.cend() ? FromQt(*found) : defaultValue;
+    return found != values_.cend() ? FromQString(*found) : defaultValue;
 }
 
 bool IniRegistry::WriteInt(const rare::String &section, const rare::String &name, int value)
@@ -126,7 +117,7 @@ bool IniRegistry::WriteInt(const rare::String &section, const rare::String &name
 bool IniRegistry::WriteString(const rare::String &section, const rare::String &name,
                               const rare::String &value)
 {
-    Values().insert(SectionKey(section, name), ToQt(value));
+    Values().insert(SectionKey(section, name), ToQString(value));
     return true;
 }
 
@@ -217,7 +208,7 @@ bool IniRegistry::Flush()
 bool IniRegistry::QueryValue(rare::RegistryRoot root, const rare::String &path,
                              const rare::String &name, rare::RegistryValue &out) const
 {
-    QStringList parts = ToQt(path).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    QStringList parts = ToQString(path).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     if (!parts.isEmpty() &&
         parts.front().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0)
         parts.removeFirst();
@@ -236,7 +227,7 @@ bool IniRegistry::QueryValue(rare::RegistryRoot root, const rare::String &path,
     }
     const QString file = parts[0] + QLatin1Char('/') + parts[1] + QStringLiteral(".conf");
     QString key = parts.mid(2).join(QLatin1Char('/'));
-    const QString valueName = name.IsEmpty() ? QStringLiteral("Default") : ToQt(name);
+    const QString valueName = name.IsEmpty() ? QStringLiteral("Default") : ToQString(name);
     key = key.isEmpty() ? valueName : key + QLatin1Char('/') + valueName;
     for (const QString &folder : folders) {
         const QString filePath = folder + QLatin1Char('/') + file;

@@ -4,6 +4,7 @@
 #include "rare/Locale.h"
 #include "rare/Report.h"
 #include "rare/Resources.h"
+#include "src/platform/QtString.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ int LoadResourcesFrom(const QString &bundlePath)
 int LoadResources()
 {
     const rare::String path = rare::InstallFile(rare::String(ResourceBundleName));
-    return LoadResourcesFrom(QString::fromStdString(path.ToUtf8()));
+    return LoadResourcesFrom(ToQString(path));
 }
 
 } // namespace lmx
