@@ -18,12 +18,16 @@ namespace rare {
 
 namespace {
 
-// The numbers run below 99999 ("modulo 99999"), so that every name has
-// exactly five digits.
+// The five-digit numbers run below 99999 ("modulo 99999").
 constexpr unsigned NumberRange = 99999;
-// Each try creates a name or finds it taken; after this many taken names the
-// folder is treated as full instead of trying for ever.
-constexpr int MaxTries = 4 * NumberRange;
+// Taken five-digit names in a row after which the folder counts as full of
+// them: in a folder 99 % full a thousand misses in a row are rarer than one
+// in 20,000, so an ordinary crowd seldom gets there.
+constexpr int FiveDigitTries = 1000;
+// Wide names drawn before giving up: a taken one means something else is
+// wrong (the random source), as no one can plant 10^18 names.
+constexpr int WideTries = 16;
+constexpr unsigned long long WideRange = 1000000000000000000ULL;
 
 class NameGenerator
 {
@@ -58,36 +62,43 @@ NameGenerator &Generator()
     return generator;
 }
 
-String Candidate(const String &folder, const String &prefix)
+// A number nobody can foresee from the names already made (the seeded
+// sequence can be replayed by whoever learns a few of its names).
+unsigned long long WideNumber()
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%05u.tmp", Generator().Next());
-    return JoinPath(folder, String(prefix).Append(String(digits, CodePage::Utf8)));
+    std::random_device source;
+    const unsigned long long high = source(), low = source();
+    return ((high << 32) | low) % WideRange;
 }
 
-// Tries numbers until `create` succeeds on a name that did not exist; any
-// failure other than "exists" ends the search.  `create` answers 0 or errno.
-template<typename Create>
-String CreateUnique(const String &folder, const String &prefix, const char *what, Create create)
+std::string Candidate(const std::string &folder, std::string_view prefix, bool wide)
+{
+    char digits[32];
+    if (wide)
+        std::snprintf(digits, sizeof digits, "%018llu.tmp", WideNumber());
+    else
+        std::snprintf(digits, sizeof digits, "%05u.tmp", Generator().Next());
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path.append(prefix).append(digits);
+}
+
+// The String form of CreateUniqueEntry, reporting what went wrong.
+String CreateReported(const String &folder, const String &prefix, const char *what,
+                      const std::function<bool(const std::string &)> &create)
 {
     const String base = StripSeparators(folder);
     if (base.IsEmpty()) {
         LMX_WARNING("cannot create a temporary %s: no folder given", what);
         return {};
     }
-    for (int tries = 0; tries < MaxTries; ++tries) {
-        const String candidate = Candidate(base, prefix);
-        const int error = create(candidate.ToUtf8());
-        if (error == 0)
-            return candidate;
-        if (error != EEXIST) {
-            LMX_WARNING("cannot create a temporary %s in '%s': %s", what, base.ToUtf8().c_str(),
-                        ErrorText(error).ToUtf8().c_str());
-            return {};
-        }
-    }
-    LMX_WARNING("cannot create a temporary %s in '%s': every name is taken", what,
-                base.ToUtf8().c_str());
+    const std::string path = CreateUniqueEntry(base.ToUtf8(), create, prefix.ToUtf8());
+    if (!path.empty())
+        return String(path, CodePage::Utf8);
+    const int error = errno;
+    LMX_WARNING("cannot create a temporary %s in '%s': %s", what, base.ToUtf8().c_str(),
+                error == EEXIST ? "every name is taken" : ErrorText(error).ToUtf8().c_str());
     return {};
 }
 
@@ -98,14 +109,28 @@ void SeedTempNames(unsigned seed)
     Generator().Seed(seed);
 }
 
+std::string CreateUniqueEntry(const std::string &folder,
+                              const std::function<bool(const std::string &)> &create,
+                              std::string_view prefix)
+{
+    for (int tries = 0; tries < FiveDigitTries + WideTries; ++tries) {
+        const std::string candidate = Candidate(folder, prefix, tries >= FiveDigitTries);
+        if (create(candidate))
+            return candidate;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 String CreateUniqueFile(const String &folder, const String &prefix, UniqueFd *fd)
 {
     UniqueFd created;
-    const String path = CreateUnique(folder, prefix, "file", [&](const std::string &p) {
+    const String path = CreateReported(folder, prefix, "file", [&](const std::string &p) {
         // O_EXCL fails on any existing name, a dangling link included;
         // O_NOFOLLOW says the same for the reader.
         created.Reset(::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        return created ? 0 : errno;
+        return created.IsValid();
     });
     if (fd != nullptr && !path.IsEmpty())
         *fd = std::move(created);
@@ -114,9 +139,8 @@ String CreateUniqueFile(const String &folder, const String &prefix, UniqueFd *fd
 
 String CreateUniqueFolder(const String &folder, const String &prefix)
 {
-    return CreateUnique(folder, prefix, "folder", [](const std::string &p) {
-        return ::mkdir(p.c_str(), 0700) == 0 ? 0 : errno;
-    });
+    return CreateReported(folder, prefix, "folder",
+                          [](const std::string &p) { return ::mkdir(p.c_str(), 0700) == 0; });
 }
 
 String CreateTempFile(const String &prefix, UniqueFd *fd)
@@ -127,6 +151,28 @@ String CreateTempFile(const String &prefix, UniqueFd *fd)
 String CreateTempFolder(const String &prefix)
 {
     return CreateUniqueFolder(TempFolder(), prefix);
+}
+
+UniqueFd CreateUnnamedFile(const String &folder)
+{
+    UniqueFd fd(
+        ::open(StripSeparators(folder).ToUtf8().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (fd)
+        return fd;
+    // The file system (or the kernel) has no unnamed files: a named one,
+    // gone from its folder at once, is the same but for that moment.
+    const String path = CreateUniqueFile(folder, TempPrefix(), &fd);
+    if (path.IsEmpty())
+        return fd;
+    if (::unlink(path.ToUtf8().c_str()) != 0)
+        LMX_WARNING("cannot delete the temporary file '%s': %s", path.ToUtf8().c_str(),
+                    ErrorText(errno).ToUtf8().c_str());
+    return fd;
+}
+
+UniqueFd CreateUnnamedTempFile()
+{
+    return CreateUnnamedFile(TempFolder());
 }
 
 TempFile::TempFile(String path, UniqueFd fd)

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -56,23 +57,50 @@ protected:
 
 TEST_F(AtomicFileTest, ReplacesTheTargetKeepingItsPermissions)
 {
+    using Temporary = rare::AtomicFile::Temporary;
     const std::string target = Path("report.html");
-    std::ofstream(target) << "old";
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    for (const Temporary kind : {Temporary::Unnamed, Temporary::Named}) {
+        const bool named = kind == Temporary::Named;
+        std::ofstream(target) << "old";
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
 
-    rare::AtomicFile file;
-    ASSERT_TRUE(file.Open(target));
-    EXPECT_EQ(Read(target), "old") << "the target is untouched until the commit";
-    struct stat st;
-    ASSERT_EQ(stat(file.TemporaryPath().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u) << "the new content is readable by others";
-    EXPECT_TRUE(file.Write("new "));
-    EXPECT_TRUE(file.Write("text"));
-    ASSERT_TRUE(file.Commit());
+        rare::AtomicFile file;
+        ASSERT_TRUE(file.Open(target, kind));
+        EXPECT_EQ(Read(target), "old") << "the target is untouched until the commit";
+        EXPECT_EQ(EntryCount(), named ? 2 : 1) << "an unnamed temporary file has no entry";
+        struct stat st;
+        if (named) {
+            ASSERT_EQ(stat(file.TemporaryPath().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u) << "the new content is readable by others";
+        }
+        EXPECT_TRUE(file.Write("new "));
+        EXPECT_TRUE(file.Write("text"));
+        ASSERT_TRUE(file.Commit());
 
-    EXPECT_EQ(Read(target), "new text");
-    ASSERT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(Read(target), "new text");
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(EntryCount(), 1);
+    }
+}
+
+// The content waits without a name, so a run killed before its commit
+// leaves the folder as it was: no "lmx-NNNNN.tmp" beside an old or a new
+// target.
+TEST_F(AtomicFileTest, KilledBeforeTheCommitLeavesNothing)
+{
+    std::ofstream(Path("report.html")) << "old";
+    for (const char *name : {"report.html", "new.html"}) {
+        const auto killedWhileWriting = [&] {
+            rare::AtomicFile file;
+            if (file.Open(Path(name)))
+                file.Write(std::string(100000, 'x'));
+            std::raise(SIGKILL);
+        };
+        EXPECT_EXIT(killedWhileWriting(), testing::KilledBySignal(SIGKILL), "") << name;
+    }
+    EXPECT_EQ(Read(Path("report.html")), "old");
     EXPECT_EQ(EntryCount(), 1);
 }
 
@@ -161,24 +189,123 @@ TEST_F(AtomicFileTest, UnusableTargetsFailWithTheSystemsText)
 }
 
 // A write that fails half-way (the file size limit stands in for a full
-// disk) fails the commit and leaves the old file.  Run in a child process, so
-// the limit touches nothing else.
+// disk) fails the commit and leaves the old file, under each of its names.
+// Run in a child process, so the limit touches nothing else.
 TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile)
 {
     const std::string target = Path("report.html");
     std::ofstream(target) << "old";
-    const auto writeTooMuch = [&] {
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
-        rare::AtomicFile file;
-        const bool opened = file.Open(target);
-        file.Write(std::string(100000, 'x'));
-        const bool committed = file.Commit();
-        const bool kept = Read(target) == "old" && EntryCount() == 1;
-        std::_Exit(opened && !committed && kept && !file.Error().empty() ? 0 : 1);
+    for (const bool linked : {false, true}) {
+        if (linked) {
+            ASSERT_EQ(link(target.c_str(), Path("second name").c_str()), 0);
+        }
+        const int entries = linked ? 2 : 1;
+        const auto writeTooMuch = [&] {
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
+            rare::AtomicFile file;
+            const bool opened = file.Open(target);
+            file.Write(std::string(100000, 'x'));
+            const bool committed = file.Commit();
+            const bool kept = Read(target) == "old" && EntryCount() == entries;
+            std::_Exit(opened && !committed && kept && !file.Error().empty() ? 0 : 1);
+        };
+        EXPECT_EXIT(writeTooMuch(), testing::ExitedWithCode(0), "write error saving") << linked;
+    }
+    EXPECT_EQ(Read(Path("second name")), "old");
+}
+
+// Replacing one name of a file with several would split them; the file is
+// rewritten in place instead, the same file under every name.
+TEST_F(AtomicFileTest, RewritesAFileWithSeveralLinksInPlace)
+{
+    const std::string target = Path("notes.txt"), other = Path("other name");
+    std::ofstream(target) << "an old text, longer than the new";
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+    struct stat before;
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    rare::AtomicFile file;
+    ASSERT_TRUE(file.Open(target));
+    EXPECT_TRUE(file.Write("new"));
+    ASSERT_TRUE(file.Commit());
+
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Read(other), "new") << "the other name sees the save";
+    struct stat after;
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(EntryCount(), 2) << "the copy of the old text is gone";
+}
+
+// Root replacing another user's file gives the new one back to that user.
+TEST_F(AtomicFileTest, KeepsTheOwnerAndGroupOfAReplacedFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of another user's to replace";
+    const std::string target = Path("theirs.txt");
+    std::ofstream(target) << "old";
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+
+    rare::AtomicFile file;
+    ASSERT_TRUE(file.Open(target));
+    file.Write("new");
+    ASSERT_TRUE(file.Commit());
+
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// In a sticky folder that everyone may write (/tmp), a link is followed only
+// when it is this user's or the folder owner's: anyone else may have planted
+// it there, pointing at this user's notes.  Elsewhere any link is followed.
+TEST_F(AtomicFileTest, FollowsALinkInASharedStickyFolderOnlyFromTrustedOwners)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give links to other users (chown)";
+    const std::string notes = Path("notes.txt");
+    constexpr uid_t FolderOwner = 65533, Stranger = 65534;
+    struct Case
+    {
+        mode_t folderMode;
+        uid_t linkOwner;
+        bool followed;
     };
-    EXPECT_EXIT(writeTooMuch(), testing::ExitedWithCode(0), "write error saving");
+    int n = 0;
+    for (const Case c :
+         {Case{01777, 0, true}, Case{01777, FolderOwner, true}, Case{01777, Stranger, false},
+          Case{0777, Stranger, true}, Case{01775, Stranger, true}}) {
+        const std::string folder = Path(("shared" + std::to_string(++n)).c_str());
+        const std::string link = folder + "/main.html";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(chown(folder.c_str(), FolderOwner, FolderOwner), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        ASSERT_EQ(symlink(notes.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        std::ofstream(notes) << "my notes";
+
+        testing::internal::CaptureStderr();
+        rare::AtomicFile file;
+        const bool opened = file.Open(link);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(opened, c.followed) << n;
+        if (opened) {
+            file.Write("report");
+            EXPECT_TRUE(file.Commit(false));
+        } else {
+            EXPECT_EQ(file.Error(), std::strerror(EACCES));
+        }
+        EXPECT_EQ(Read(notes), c.followed ? "report" : "my notes") << n;
+    }
 }
 
 } // namespace

@@ -164,17 +164,12 @@ bool FullContentCompare(const std::string &leftPath, const std::string &rightPat
     // counts as equal here too.
     if (!InputFile(leftPath).IsOpen() || !InputFile(rightPath).IsOpen())
         return false;
-    rare::TempFile output = rare::TempFile::Create();
-    if (!output.IsValid())
-        return false;
-    output.CloseFd();
     DiffPaths paths;
     if (!paths.Add(leftPath) || !paths.Add(rightPath))
         return false;
-    if (RunDiff(paths[0], paths[1], output.Path(), true, settings) != ResultCode::Done)
-        return false; // RunDiff has reported why
-    struct stat status;
-    return stat(output.Path().Narrow(), &status) != 0 || status.st_size != 0;
+    bool differ = false;
+    // A failed run has been reported.
+    return DiffQuietly(paths[0], paths[1], settings, differ) == ResultCode::Done && differ;
 }
 
 } // namespace lmx

@@ -13,7 +13,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,23 +247,6 @@ bool WithProgress(OperationProgress *progress, int titleId, Operation operation)
 }
 
 } // namespace
-
-std::string CreateUniqueEntry(const std::string &folder,
-                              const std::function<bool(const std::string &)> &create)
-{
-    thread_local std::minstd_rand generator{std::random_device{}()};
-    std::uniform_int_distribution<int> number(0, 99998);
-    for (int tries = 0; tries < 1000; ++tries) {
-        char name[16];
-        std::snprintf(name, sizeof name, "lmx-%05d.tmp", number(generator));
-        const std::string path = JoinPath(folder, name);
-        if (create(path))
-            return path;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
-}
 
 bool CopyTree(const std::string &source, const std::string &target, OperationProgress *progress)
 {

@@ -4,6 +4,8 @@
 // dialog and the desktop's trash.
 #pragma once
 
+#include "rare/TempFile.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -69,11 +71,8 @@ bool RemoveTree(const std::string &path);
 // Whether anything (a dangling link included) exists at path.
 bool EntryExists(const std::string &path);
 
-// Creates an entry "lmx-NNNNN.tmp" in `folder` through `create` (which
-// answers false and leaves errno when it cannot), trying other numbers while
-// the name exists: a name is never tested first and taken later.  Answers
-// the path, or empty when `create` failed otherwise.
-std::string CreateUniqueEntry(const std::string &folder,
-                              const std::function<bool(const std::string &)> &create);
+// Entries "lmx-NNNNN.tmp" beside a target are made by the foundation's
+// name search (a name is never tested first and taken later).
+using rare::CreateUniqueEntry;
 
 } // namespace lmx

@@ -327,10 +327,15 @@ std::ostream &operator<<(std::ostream &os, const Block &block)
 ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks)
 {
     const rare::UniqueFd fd(open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC));
+    return ParseDiffOutput(fd.Get(), blocks);
+}
+
+ResultCode ParseDiffOutput(int fd, std::vector<Block> &blocks)
+{
     BlockBuilder builder(blocks);
     DiffLineReader reader(builder);
     std::int64_t size = 0;
-    if (!fd || !ReadAll(fd.Get(), reader, size)) {
+    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0 || !ReadAll(fd, reader, size)) {
         builder.Discard();
         LMX_WARNING("cannot load diff results");
         return ResultCode::DiffOutputUnusable;

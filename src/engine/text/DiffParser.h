@@ -59,6 +59,8 @@ HunkHeader ReadHunkHeader(std::string_view line);
 // from which no consistent difference can be parsed; on 102 `blocks` is left
 // as it was.  Empty output (identical files) gives 0 and no block.
 ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks);
+// The same for the file open as `fd`, read from its start.
+ResultCode ParseDiffOutput(int fd, std::vector<Block> &blocks);
 
 // The same rules applied to output held in memory.
 ResultCode ParseDiffText(std::string_view output, std::vector<Block> &blocks);

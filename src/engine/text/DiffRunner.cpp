@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace lmx {
 
@@ -44,6 +45,16 @@ ResultCode RunDiffInto(const rare::String &program, const rare::String &left,
         return ResultCode::Done;
     LMX_WARNING("diff.exe failed");
     return ResultCode::DiffOutputUnusable;
+}
+
+// Diff's output file: unnamed, so that it is gone with its descriptor even
+// when this process is killed.
+rare::UniqueFd CreateOutputFile()
+{
+    rare::UniqueFd fd = rare::CreateUnnamedTempFile();
+    if (!fd)
+        LMX_WARNING("CreateFile() failed");
+    return fd;
 }
 
 } // namespace
@@ -102,14 +113,28 @@ ResultCode DiffFiles(const rare::String &left, const rare::String &right,
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
         return ResultCode::DiffMissing;
-    rare::TempFile output = rare::TempFile::Create();
-    if (!output.IsValid()) {
-        LMX_WARNING("CreateFile() failed");
+    const rare::UniqueFd output = CreateOutputFile();
+    if (!output)
         return ResultCode::DiffNotStarted;
-    }
-    const ResultCode result = RunDiffInto(program, left, right, output.Fd(), false, settings);
-    output.CloseFd();
-    return result == ResultCode::Done ? ParseDiffOutput(output.Path(), blocks) : result;
+    const ResultCode result = RunDiffInto(program, left, right, output.Get(), false, settings);
+    if (result != ResultCode::Done)
+        return result;
+    return ParseDiffOutput(output.Get(), blocks);
+}
+
+ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
+                       const ComparisonSettings &settings, bool &differ)
+{
+    const rare::String program = LocateDiffProgram();
+    if (program.IsEmpty())
+        return ResultCode::DiffMissing;
+    const rare::UniqueFd output = CreateOutputFile();
+    if (!output)
+        return ResultCode::DiffNotStarted;
+    const ResultCode result = RunDiffInto(program, left, right, output.Get(), true, settings);
+    struct stat status;
+    differ = fstat(output.Get(), &status) != 0 || status.st_size != 0;
+    return result;
 }
 
 } // namespace lmx

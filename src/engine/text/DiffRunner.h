@@ -38,10 +38,17 @@ std::vector<rare::String> DiffArguments(const rare::String &left, const rare::St
 ResultCode RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
                    bool quiet, const ComparisonSettings &settings);
 
-// RunDiff and ParseDiffOutput in turn through a temporary file that is gone
-// when this returns: appends the blocks of the two files' differences and
-// answers 0, 100, 101 or 102.
+// RunDiff and ParseDiffOutput in turn through an unnamed temporary file
+// (rare::CreateUnnamedTempFile), which is gone when this returns and which
+// even a killed process leaves nothing of: appends the blocks of the two
+// files' differences and answers 0, 100, 101 or 102.
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
                      const ComparisonSettings &settings, std::vector<Block> &blocks);
+
+// RunDiff with "-q" through an unnamed temporary file: `differ` tells whether
+// diff said anything.  Answers 0, 100, 101 or 102; `differ` means something
+// only with 0.
+ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
+                       const ComparisonSettings &settings, bool &differ);
 
 } // namespace lmx
