@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
@@ -263,6 +264,26 @@ TEST_F(DiffRunnerTest, FailedProgramIsNoResult)
         EXPECT_TRUE(blocks.empty()) << body;
         EXPECT_TRUE(LeftInTemp().empty()) << body;
     }
+}
+
+// Diff's output file has no name, so a comparison killed while diff runs
+// leaves nothing in the temporary folder.  The stand-in diff kills the
+// process that runs it (a child of the test).
+TEST_F(DiffRunnerTest, KilledRunLeavesNoOutputFile)
+{
+    InstallFakeDiff("printf '1c1\\n'; kill -KILL $PPID");
+    const rare::String left(Fixture("left.txt")), right(Fixture("right.txt"));
+    const auto full = [&] {
+        std::vector<Block> blocks;
+        lmx::DiffFiles(left, right, {}, blocks);
+    };
+    const auto quiet = [&] {
+        bool differ = false;
+        lmx::DiffQuietly(left, right, {}, differ);
+    };
+    EXPECT_EXIT(full(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT(quiet(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_TRUE(LeftInTemp().empty()) << LeftInTemp().front();
 }
 
 TEST_F(DiffRunnerTest, OutputFileThatCannotBeOpened)

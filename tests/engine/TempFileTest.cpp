@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -108,6 +110,55 @@ TEST_F(TempFileTest, PlantedNamesAreNeverOpened)
     for (const String &name : names)
         EXPECT_NE(folder, name);
     EXPECT_EQ(ReadText(victim), "keep");
+}
+
+// Someone who plants every five-digit name in a shared folder stops nothing:
+// the names then come from a space too wide to fill, still "lmx-" digits
+// ".tmp", and the planted links lead nowhere.
+TEST_F(TempFileTest, FiveDigitNamesAllTakenGiveWideNames)
+{
+    const std::string victim = scratch_ / "victim";
+    WriteText(victim, "keep");
+    const std::string shared = scratch_ / "tmp";
+    ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+    for (int n = 0; n <= 99999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/lmx-%05d.tmp", n);
+        ASSERT_EQ(::symlink(victim.c_str(), (shared + name).c_str()), 0);
+    }
+    const lmxtest::ScopedEnv tmpdir("TMPDIR", shared);
+
+    rare::TempFile file = rare::TempFile::Create();
+    ASSERT_TRUE(file.IsValid());
+    const String folder = rare::CreateTempFolder(rare::TempPrefix());
+    ASSERT_FALSE(folder.IsEmpty());
+    for (const String &made : {file.Path(), folder}) {
+        const std::string name = made.ToUtf8().substr(shared.size() + 1);
+        EXPECT_EQ(name.size(), 4u + 18u + 4u) << name;
+        EXPECT_EQ(name.rfind("lmx-", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789", 4), name.size() - 4) << name;
+    }
+    EXPECT_EQ(::write(file.Fd(), "mine", 4), 4);
+    EXPECT_EQ(ReadText(victim), "keep");
+    EXPECT_TRUE(rare::DeleteTree(folder));
+}
+
+// An unnamed file has no entry in its folder at any time, so nothing can
+// be left of it.
+TEST_F(TempFileTest, UnnamedFilesHaveNoEntry)
+{
+    rare::UniqueFd fd = rare::CreateUnnamedFile(Folder());
+    ASSERT_TRUE(fd.IsValid());
+    EXPECT_EQ(::write(fd.Get(), "abc", 3), 3);
+    char back[4] = {};
+    EXPECT_EQ(::pread(fd.Get(), back, 3, 0), 3);
+    EXPECT_STREQ(back, "abc");
+    EXPECT_TRUE(std::filesystem::is_empty(scratch_.Path()));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rare::CreateUnnamedFile(Folder() + u"/missing").IsValid());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot create a temporary file"),
+              std::string::npos);
 }
 
 TEST_F(TempFileTest, ConcurrentCreationGivesDistinctNames)
