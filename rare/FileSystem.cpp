@@ -302,6 +302,22 @@ bool MakeFolderChain(const String &folder)
 
 std::mutex installDirMutex;
 InstallDirProvider installDirProvider;
+String ignoredInstallDir; // the relative InstallDir warned about last
+
+// The provider's folder when it is absolute.  A relative one would name a
+// folder of the current one, where whoever chooses the folder a run starts
+// in could plant a "diff"; it is ignored, with one warning per text.
+String AbsoluteInstallDir(const String &folder)
+{
+    if (folder.IsEmpty() || folder.CharAt(0) == PathSeparator)
+        return folder;
+    const std::lock_guard<std::mutex> lock(installDirMutex);
+    if (folder != ignoredInstallDir) {
+        ignoredInstallDir = folder;
+        LMX_WARNING("InstallDir '%s' is not an absolute folder; ignored", folder.ToUtf8().c_str());
+    }
+    return String();
+}
 
 } // namespace
 
@@ -674,7 +690,7 @@ String InstallFile(const String &name)
         const std::lock_guard<std::mutex> lock(installDirMutex);
         provider = installDirProvider;
     }
-    String folder = provider ? ExistingFolderOrEmpty(provider()) : String();
+    String folder = provider ? ExistingFolderOrEmpty(AbsoluteInstallDir(provider())) : String();
     if (folder.IsEmpty())
         folder = ExistingFolderOrEmpty(ExecutableFolder());
     if (folder.IsEmpty())

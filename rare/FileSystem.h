@@ -147,9 +147,9 @@ String TempFolder();
 using InstallDirProvider = std::function<String()>;
 void SetInstallDirProvider(InstallDirProvider provider);
 // The path of `name` in the installation folder: the provider's InstallDir
-// when that folder exists, else the folder of the running executable, else
-// the start-up folder; empty when none exists.  The file itself need not
-// exist.
+// when that folder exists (a relative InstallDir is ignored, with a warning
+// once per text), else the folder of the running executable, else the
+// start-up folder; empty when none exists.  The file itself need not exist.
 String InstallFile(const String &name);
 // The folder of the running executable (/proc/self/exe), or empty.
 String ExecutableFolder();

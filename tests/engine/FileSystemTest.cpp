@@ -425,6 +425,22 @@ TEST_F(FileSystemTest, InstallFileTakesProvidedFolderThenExecutableFolder)
         << "a provided folder that does not exist is passed over";
     MakeFolder("install");
     EXPECT_EQ(rare::InstallFile(u"manual/index.html"), PathOf("install/manual/index.html"));
+
+    // A relative folder would be looked up in the current one, where anyone
+    // may have put a "diff": it is ignored, with one warning.
+    MakeFolder("relbin");
+    const lmxtest::ScopedCurrentFolder here(scratch_.Path());
+    for (const char16_t *relative : {u"relbin", u"."}) {
+        rare::SetInstallDirProvider([relative] { return String(relative); });
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(rare::InstallFile(u"diff"), rare::JoinPath(exeFolder, u"diff"));
+        EXPECT_EQ(rare::InstallFile(u"diff"), rare::JoinPath(exeFolder, u"diff"));
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        const std::string warning = "is not an absolute folder; ignored";
+        const std::size_t first = warnings.find(warning);
+        EXPECT_NE(first, std::string::npos) << warnings;
+        EXPECT_EQ(warnings.find(warning, first + 1), std::string::npos) << "warned once";
+    }
 }
 
 TEST(ErrorText, NamesTheErrorNumber)
