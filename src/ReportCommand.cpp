@@ -3,6 +3,7 @@
 #include "rare/FileSystem.h"
 #include "rare/Locale.h"
 #include "rare/Report.h"
+#include "src/HeadlessOutput.h"
 #include "src/engine/report/HtmlReport.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
@@ -145,7 +146,8 @@ bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run)
     ApplyOverrides(line.overrides, run.settings);
     run.left = rare::FullPath(rare::String(line.paths[0]));
     run.right = rare::FullPath(rare::String(line.paths[1]));
-    return true;
+    IgnoreFileSizeSignal();
+    return OutputApartFromInputs(line.output, line.paths);
 }
 
 int RunReportCommand(const CommandLine &line)

@@ -30,9 +30,10 @@ struct HeadlessRun
 };
 // The set-up of every headless mode: warning reports as --verbose says, the
 // start-up steps (the resource bundle, the profile, read and never written,
-// the settings and colours), the run's overrides, and the full paths.
-// False, after one line on standard error, when a path or the output is not
-// valid UTF-8 or the bundle cannot be loaded.
+// the settings and colours), the run's overrides, and the full paths; then
+// the output's checks (src/HeadlessOutput.h).  False, after one line on
+// standard error, when a path or the output is not valid UTF-8, the bundle
+// cannot be loaded, or the output is one of the inputs.
 bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run);
 // The settings replaced for this run only.
 void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings);

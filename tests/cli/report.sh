@@ -79,6 +79,46 @@ grep -q "^lorrimax: cannot find the diff program" "$WORK/stderr" || fail "no dif
 [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "one line on stderr"
 ls "$WORK"/lmx-*.tmp >/dev/null 2>&1 && fail "no temporary file left behind"
 
+# The report is never one of the inputs, named as it is, through a link or
+# as a second hard link: the input stays as it was.
+cp "$L" "$WORK/input.c"
+ln -s "$WORK/input.c" "$WORK/input-link.c"
+ln "$WORK/input.c" "$WORK/input-hard.c"
+for output in input.c input-link.c input-hard.c; do
+    expect_run 2 "^lorrimax: the report '.*$output' is the left file '.*input.c'; write it elsewhere" \
+        --report=all -o "$WORK/$output" "$WORK/input.c" "$R"
+    expect_run 2 "^lorrimax: the report '.*$output' is the right file" \
+        --report=all -o "$WORK/$output" "$R" "$WORK/input.c"
+    cmp -s "$WORK/input.c" "$L" || fail "the input $output was written over"
+done
+
+# A report beyond the file-size limit is a write error (it was SIGXFSZ):
+# status 2, the old report kept, no temporary file.  The pair differs in one
+# line, so only the report is large.
+seq -f 'line %g of a long report' 3000 >"$WORK/long-a.txt"
+sed 's/^line 1500 /LINE 1500 /' "$WORK/long-a.txt" >"$WORK/long-b.txt"
+echo "old report" >"$OUT"
+(ulimit -f 64 && exec "$LMX" --report=all -o "$OUT" "$WORK/long-a.txt" "$WORK/long-b.txt") \
+    2>"$WORK/stderr"
+status=$?
+[ $status -eq 2 ] || fail "ulimit -f: status $status, expected 2"
+grep -q "^lorrimax: cannot write the report '$OUT': File too large" "$WORK/stderr" ||
+    fail "ulimit -f: message: $(head -c 300 "$WORK/stderr")"
+[ "$(cat "$OUT")" = "old report" ] || fail "ulimit -f: the old report is kept"
+ls "$WORK"/lmx-*.tmp >/dev/null 2>&1 && fail "ulimit -f: no temporary file left behind"
+
+# A relative InstallDir would run a "diff" of the current folder.
+mkdir -p "$WORK/cwd/relbin" "$WORK/config-system/Brenholt"
+printf '#!/bin/sh\ntouch "%s/planted-diff-ran"\n' "$WORK" >"$WORK/cwd/relbin/diff"
+chmod +x "$WORK/cwd/relbin/diff"
+printf '[General]\nInstallDir=relbin\n' >"$WORK/config-system/Brenholt/Lorrimax.conf"
+pushd "$WORK/cwd" >/dev/null
+expect_run 1 "InstallDir 'relbin' is not an absolute folder; ignored" \
+    --verbose --report=all -o "$OUT" "$WORK/a.txt" "$WORK/b.txt"
+popd >/dev/null
+[ -e "$WORK/planted-diff-ran" ] && fail "the diff of a relative InstallDir ran"
+rm -r "$WORK/config-system/Brenholt"
+
 # The settings store is read, never written.
 [ -e "$WORK/config" ] && fail "the report mode created the settings store"
 mkdir -p "$WORK/config/Brenholt"
