@@ -1,5 +1,6 @@
 #include "rare/Process.h"
 
+#include "rare/CancelFlag.h"
 #include "rare/FileSystem.h"
 #include "rare/Report.h"
 #include "rare/UniqueFd.h"
@@ -8,8 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -81,8 +84,9 @@ public:
 
     // Output and error to `outputFd` (-1: /dev/null), input from /dev/null,
     // nothing else inherited; signals as a fresh program expects them (no
-    // mask, no ignored signal taken over from this process).
-    int Prepare(int outputFd)
+    // mask, no ignored signal taken over from this process); with
+    // `ownGroup` a new process group led by the child.
+    int Prepare(int outputFd, bool ownGroup)
     {
         int rc = 0;
         if (outputFd >= 0) {
@@ -105,9 +109,12 @@ public:
         sigfillset(&all);
         rc = rc ? rc : ::posix_spawnattr_setsigmask(&attributes, &none);
         rc = rc ? rc : ::posix_spawnattr_setsigdefault(&attributes, &all);
-        rc = rc ? rc
-                : ::posix_spawnattr_setflags(&attributes,
-                                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        if (ownGroup) {
+            flags |= POSIX_SPAWN_SETPGROUP;
+            rc = rc ? rc : ::posix_spawnattr_setpgroup(&attributes, 0);
+        }
+        rc = rc ? rc : ::posix_spawnattr_setflags(&attributes, flags);
         return rc;
     }
 
@@ -119,16 +126,18 @@ public:
 
 Process::Process(Process &&other) noexcept
     : pid_(std::exchange(other.pid_, -1))
+    , leadsGroup_(other.leadsGroup_)
 {}
 
 Process &Process::operator=(Process &&other) noexcept
 {
     if (this != &other) {
         if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
+            Kill();
             Wait();
         }
         pid_ = std::exchange(other.pid_, -1);
+        leadsGroup_ = other.leadsGroup_;
     }
     return *this;
 }
@@ -136,9 +145,16 @@ Process &Process::operator=(Process &&other) noexcept
 Process::~Process()
 {
     if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+        Kill();
         Wait();
     }
+}
+
+// Only the owner reaps its child, and it calls this before reaping: the pid
+// (and the group it leads) cannot have been given to another process yet.
+void Process::Kill() const
+{
+    ::kill(leadsGroup_ ? -pid_ : pid_, SIGKILL);
 }
 
 bool Process::Start(const String &program, const std::vector<String> &arguments,
@@ -177,7 +193,7 @@ bool Process::Start(const String &program, const std::vector<String> &arguments,
         outputFd = lowCopy.Get();
     }
     SpawnSetup setup;
-    int rc = setup.Prepare(outputFd);
+    int rc = setup.Prepare(outputFd, options.ownProcessGroup);
     pid_t pid = -1;
     if (rc == 0)
         rc = ::posix_spawn(&pid, argumentTexts[0].c_str(), &setup.actions, &setup.attributes,
@@ -188,7 +204,43 @@ bool Process::Start(const String &program, const std::vector<String> &arguments,
         return false;
     }
     pid_ = pid;
+    leadsGroup_ = options.ownProcessGroup;
     return true;
+}
+
+bool Process::AwaitEndOrCancel(const CancelFlag &cancel) const
+{
+    // A pidfd becomes readable when the child ends; without one (an old
+    // kernel, a sandbox) or without the flag's descriptor the wait looks
+    // again every few milliseconds.
+    const UniqueFd child(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
+    const int timeout = child && cancel.Fd() >= 0 ? -1 : 10;
+    for (;;) {
+        if (cancel.IsRequested())
+            return true;
+        if (!child) {
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                info.si_pid != 0)
+                return false; // ended (or not ours to wait for): Wait tells
+        }
+        pollfd waits[2] = {{child.Get(), POLLIN, 0}, {cancel.Fd(), POLLIN, 0}};
+        const int ready = ::poll(waits, 2, timeout);
+        if (ready < 0 && errno != EINTR) {
+            LMX_WARNING("cannot wait for process %d: %s", static_cast<int>(pid_),
+                        ErrorText(errno).ToUtf8().c_str());
+            return false; // Wait blocks without the flag then
+        }
+        if (ready > 0 && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            return false;
+    }
+}
+
+ExitStatus Process::Wait(const CancelFlag &cancel)
+{
+    if (pid_ > 0 && AwaitEndOrCancel(cancel))
+        Kill();
+    return Wait();
 }
 
 ExitStatus Process::Wait()

@@ -12,6 +12,8 @@
 
 namespace rare {
 
+class CancelFlag;
+
 // How a child ended.
 struct ExitStatus
 {
@@ -36,6 +38,10 @@ struct ProcessOptions
     // "NAME=value" entries given to the child on top of this process's
     // environment (an entry replaces a variable of the same name).
     std::vector<std::string> environment;
+    // The child leads a process group of its own, so that killing it kills
+    // whatever it started too (a script's children); it then no longer gets
+    // the terminal's signals of this process's group.
+    bool ownProcessGroup = false;
 };
 
 class Process
@@ -46,8 +52,9 @@ public:
     Process &operator=(Process &&other) noexcept;
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;
-    // A child not yet waited for is killed (SIGKILL) and reaped, so that no
-    // process outlives its owner unnoticed and no zombie is left.
+    // A child not yet waited for is killed (SIGKILL, with its process group
+    // when it leads one) and reaped, so that no process outlives its owner
+    // unnoticed and no zombie is left.
     ~Process();
 
     // Starts `program` (a path; use FindProgram for a bare name) with
@@ -59,12 +66,23 @@ public:
     // Waits for the child to end (waitpid, retried on EINTR) and releases it.
     // NotRun when no child is owned.
     ExitStatus Wait();
+    // The same, but a request on `cancel` (before or during the wait) kills
+    // the child as the destructor does and the wait goes on until it has
+    // ended: the answer is then how it died.  The caller tells a cancelled
+    // run by the flag.
+    ExitStatus Wait(const CancelFlag &cancel);
 
     bool IsRunning() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
 
 private:
+    // Until the child has ended or `cancel` is requested; does not reap it.
+    // Answers whether it was cancelled.
+    bool AwaitEndOrCancel(const CancelFlag &cancel) const;
+    void Kill() const;
+
     pid_t pid_ = -1;
+    bool leadsGroup_ = false;
 };
 
 // Start, then Wait.

@@ -1,9 +1,9 @@
 #include "src/engine/job/ComparisonJob.h"
 
+#include "tests/engine/DeliverySink.h"
+
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -184,48 +184,12 @@ TEST(ComparisonJob, SwapSidesExchangesRowSidesAndPaths)
         EXPECT_EQ(job.items[i]->kind, expected[i]) << i;
 }
 
-// What the tests' sink saw, guarded for the handing-over thread.
-struct Delivery
-{
-    std::mutex mutex;
-    std::condition_variable done;
-    std::unique_ptr<ComparisonJob> job;
-    ResultCode code = ResultCode::Done;
-    std::thread::id deliveredOn;
-
-    std::unique_ptr<ComparisonJob> Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        done.wait_for(lock, std::chrono::seconds(30), [this] { return job != nullptr; });
-        return std::move(job);
-    }
-};
-
-class TestSink : public CompletionSink
-{
-public:
-    explicit TestSink(Delivery &delivery)
-        : delivery_(delivery)
-    {}
-    void ComparisonDone(std::unique_ptr<ComparisonJob> job, ResultCode code) override
-    {
-        std::lock_guard<std::mutex> lock(delivery_.mutex);
-        delivery_.code = code;
-        delivery_.deliveredOn = std::this_thread::get_id();
-        delivery_.job = std::move(job);
-        delivery_.done.notify_all();
-    }
-
-private:
-    Delivery &delivery_;
-};
-
 TEST(ComparisonJob, WorkerRunsTheJobAndHandsItToTheSink)
 {
-    Delivery delivery;
+    test::Delivery delivery;
     auto job = std::make_unique<RowsJob>("SD", ResultCode::RightFileMissing);
     const ComparisonJob *started = job.get();
-    StartComparison(std::move(job), std::make_unique<TestSink>(delivery));
+    StartComparison(std::move(job), std::make_unique<test::DeliverySink>(delivery));
     const std::unique_ptr<ComparisonJob> got = delivery.Wait();
     ASSERT_EQ(got.get(), started);
     EXPECT_EQ(delivery.code, ResultCode::RightFileMissing);

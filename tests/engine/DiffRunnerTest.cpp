@@ -1,7 +1,7 @@
 #include "src/engine/text/DiffRunner.h"
 
 #include "rare/FileSystem.h"
-#include "tests/engine/FolderTree.h"
+#include "tests/engine/DiffTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,65 +70,9 @@ std::string Fixture(const std::string &name)
     return std::string(LMX_TEST_DATA) + "/diff/" + name;
 }
 
-// Every test gets a private temporary folder (TMPDIR), so that it can tell
-// that no output file is left behind, and its own PATH and installation
-// folder when it asks for them.
-class DiffRunnerTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Remember("TMPDIR");
-        Remember("PATH");
-        tree_.Folder("tmp");
-        setenv("TMPDIR", tree_.Path("tmp").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        rare::SetInstallDirProvider(nullptr);
-        for (const auto &[name, value] : saved_) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-
-    // Names of the entries left in the temporary folder.
-    std::vector<std::string> LeftInTemp() const
-    {
-        std::vector<std::string> names;
-        if (DIR *dir = opendir(tree_.Path("tmp").c_str())) {
-            while (const dirent *entry = readdir(dir))
-                if (entry->d_name[0] != '.')
-                    names.push_back(entry->d_name);
-            closedir(dir);
-        }
-        return names;
-    }
-
-    // A folder holding an executable "diff" script with `body`, made the
-    // installation folder.
-    void InstallFakeDiff(const std::string &body)
-    {
-        tree_.File("install/diff", "#!/bin/sh\n" + body + "\n");
-        chmod(tree_.Path("install/diff").c_str(), 0700);
-        rare::SetInstallDirProvider(
-            [install = tree_.Path("install")] { return rare::String(install); });
-    }
-
-    lmx::test::FolderTree tree_;
-
-private:
-    void Remember(const char *name)
-    {
-        const char *value = getenv(name);
-        saved_.emplace_back(name, value ? value : "");
-    }
-
-    std::vector<std::pair<std::string, std::string>> saved_;
-};
+// Every test gets a private temporary folder, PATH and installation folder.
+class DiffRunnerTest : public lmx::test::DiffTestFixture
+{};
 
 struct RealRunCase
 {

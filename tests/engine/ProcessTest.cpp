@@ -1,15 +1,19 @@
 #include "rare/Process.h"
 
 #include "ScratchFolder.h"
+#include "rare/CancelFlag.h"
 #include "rare/FileSystem.h"
 #include "rare/TempFile.h"
+#include "tests/engine/ProcessGroups.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -130,6 +134,45 @@ TEST(Process, OwnerKillsAndReapsAChildItDidNotWaitFor)
     errno = 0;
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH) << "killed and reaped, no zombie left";
+}
+
+// A child leading its own group, waited for with a cancel flag: it ends by
+// itself unless the flag is requested, which kills the group (the shell and
+// the sleep it started) at once; its owner does the same when it goes.
+TEST(Process, OwnGroupIsKilledWholeOnCancelOrByItsOwner)
+{
+    rare::ProcessOptions options;
+    options.ownProcessGroup = true;
+    {
+        rare::CancelFlag cancel;
+        rare::Process process;
+        ASSERT_TRUE(process.Start(u"/bin/sh", {u"-c", u"exit 4"}, options));
+        EXPECT_TRUE(process.Wait(cancel).ExitedWith(4));
+    }
+    for (const bool byOwner : {false, true}) {
+        SCOPED_TRACE(byOwner ? "owner" : "cancel");
+        rare::CancelFlag cancel;
+        pid_t group = -1;
+        {
+            rare::Process process;
+            ASSERT_TRUE(process.Start(u"/bin/sh", {u"-c", u"sleep 3600; exit 0"}, options));
+            group = process.Pid();
+            EXPECT_EQ(::getpgid(group), group);
+            if (!byOwner) {
+                std::thread asker([&cancel] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    cancel.Request();
+                });
+                const ExitStatus status = process.Wait(cancel);
+                asker.join();
+                EXPECT_TRUE(status.Signaled());
+                EXPECT_EQ(status.code, SIGKILL);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the sleep starts
+            }
+        }
+        EXPECT_TRUE(lmx::test::GroupEnds(group));
+    }
 }
 
 // PATH lookup: only absolute entries count, so a program planted in the

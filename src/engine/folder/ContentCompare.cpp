@@ -158,7 +158,7 @@ bool QuickContentCompareSized(const std::string &leftPath, const std::string &ri
 }
 
 bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
-                        const ComparisonSettings &settings)
+                        const ComparisonSettings &settings, const rare::CancelFlag *cancel)
 {
     // diff would wait on a pipe as well; what the quick test cannot read
     // counts as equal here too.
@@ -168,8 +168,8 @@ bool FullContentCompare(const std::string &leftPath, const std::string &rightPat
     if (!paths.Add(leftPath) || !paths.Add(rightPath))
         return false;
     bool differ = false;
-    // A failed run has been reported.
-    return DiffQuietly(paths[0], paths[1], settings, differ) == ResultCode::Done && differ;
+    // A failed run has been reported; a cancelled one ends the listing.
+    return DiffQuietly(paths[0], paths[1], settings, differ, cancel) == ResultCode::Done && differ;
 }
 
 } // namespace lmx

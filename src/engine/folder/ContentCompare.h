@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace rare {
+class CancelFlag;
+}
+
 namespace lmx {
 
 struct ComparisonSettings;
@@ -23,8 +27,10 @@ bool QuickContentCompareSized(const std::string &leftPath, const std::string &ri
 // options of text comparisons.  A failed run counts as equal (diff's runner
 // reports it); an output whose size cannot be read counts as a difference.
 // Paths are the system's bytes; diff reaches one that is not valid UTF-8
-// through a temporary link.
+// through a temporary link.  A request on `cancel` stops diff at once (the
+// answer is then no difference).
 bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
-                        const ComparisonSettings &settings);
+                        const ComparisonSettings &settings,
+                        const rare::CancelFlag *cancel = nullptr);
 
 } // namespace lmx

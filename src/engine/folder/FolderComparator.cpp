@@ -112,6 +112,8 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
                                           const FolderEntry &left, const FolderEntry &right)
 {
     PairVerdict verdict;
+    if (Cancelled())
+        return verdict;
     bool differs = false;
     if (settings_.compareAttribs) {
         for (const auto &[attribute, mark] :
@@ -134,8 +136,9 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
     } else if (settings_.compareQuick) {
         contentDiffers = QuickCompare(folders, left, right);
     } else if (settings_.compareFull) {
-        contentDiffers = FullContentCompare(JoinPath(folders[0], left.fileName),
-                                            JoinPath(folders[1], right.fileName), comparison_);
+        contentDiffers =
+            FullContentCompare(JoinPath(folders[0], left.fileName),
+                               JoinPath(folders[1], right.fileName), comparison_, cancel_);
     }
     if (contentDiffers) {
         verdict.marks[LeftSide] |= MarkContent;
@@ -171,6 +174,8 @@ bool FolderComparator::CompareFolderPair(const std::array<std::string, 2> &folde
 
 bool FolderComparator::FoldersDiffer(const std::string &left, const std::string &right)
 {
+    if (Cancelled())
+        return false;
     std::string key;
     if (remember_) {
         key = VerdictKey(left, right);
@@ -184,7 +189,7 @@ bool FolderComparator::FoldersDiffer(const std::string &left, const std::string 
     const std::array<std::string, 2> folders{left, right};
     QuickJudge judge(*this, folders);
     const bool differs = PairEntries(leftEntries, rightEntries, PairMode::Quick, rules_, judge);
-    if (remember_)
+    if (remember_ && !Cancelled()) // an answer cut short is no verdict
         verdicts_.emplace(std::move(key), differs);
     return differs;
 }

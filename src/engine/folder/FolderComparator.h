@@ -2,6 +2,7 @@
 // and how, and the recursive rule for two subfolders.
 #pragma once
 
+#include "rare/CancelFlag.h"
 #include "src/engine/folder/FolderPairing.h"
 #include "src/engine/folder/FolderSettings.h"
 #include "src/engine/folder/NameFilter.h"
@@ -41,6 +42,12 @@ public:
     FolderComparator(const FolderSettings &settings, const ComparisonSettings &comparison);
 
     const FolderSettings &Settings() const { return settings_; }
+
+    // Once `cancel` (borrowed; null for none) is requested, every pair is
+    // judged the same without a test, and no subfolder or diff runs: the
+    // listing ends quickly, and its caller throws it away.
+    void SetCancel(const rare::CancelFlag *cancel) { cancel_ = cancel; }
+    bool Cancelled() const { return cancel_ && cancel_->IsRequested(); }
 
     // Lists `folder` and applies the name filter.  False when it cannot be
     // listed (then `out` is left empty).
@@ -85,6 +92,7 @@ private:
     PairingRules rules_;
     bool remember_ = false;
     std::unordered_map<std::string, bool> verdicts_;
+    const rare::CancelFlag *cancel_ = nullptr;
 };
 
 // The comparison's pairing rules: case and missing entries from the

@@ -73,6 +73,7 @@ FolderComparisonJob::FolderComparisonJob(const rare::String &leftFolder,
 ResultCode FolderComparisonJob::Run()
 {
     FolderComparator comparator(folderSettings_, Settings());
+    comparator.SetCancel(CancelRequest().get());
     return RunWith(comparator);
 }
 
@@ -100,6 +101,10 @@ ResultCode FolderComparisonJob::RunWith(FolderComparator &comparator,
     items.reserve(larger + smaller / 4);
     RowBuilder builder(*this, folders);
     comparator.ListPairs(folders, entries[0], entries[1], builder);
+    if (CancelRequested()) {
+        items.clear();
+        return ResultCode::Cancelled;
+    }
     SortFolderRows(items);
     return ResultCode::Done;
 }

@@ -22,7 +22,8 @@ public:
     // 0, or 300 / 302 when the left / right folder is missing or cannot be
     // listed (a folder that exists but cannot be read would otherwise show
     // every entry of the other side as one-sided, inviting copies and
-    // deletions on a false picture).
+    // deletions on a false picture).  The cancel request is seen between
+    // entries (no test runs once it is made); then Cancelled and no rows.
     ResultCode Run() override;
     // Lists the level with a comparator of the caller's (the recursive
     // report shares one across levels).  Answers as Run.

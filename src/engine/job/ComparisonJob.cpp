@@ -4,7 +4,10 @@
 #include "rare/Thread.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace lmx {
@@ -27,6 +30,7 @@ bool IsDifference(const ResultItem &item)
 
 ComparisonJob::ComparisonJob(const ComparisonSettings &settings)
     : settings_(settings)
+    , cancel_(std::make_shared<rare::CancelFlag>())
 {}
 
 ComparisonJob::~ComparisonJob() = default;
@@ -154,6 +158,37 @@ int ComparisonJob::CountDifferences(int first, int last) const
 
 namespace {
 
+// The cancel requests of the workers that have not ended, for quitting.
+// Never destroyed: a worker may still end while the process exits.
+struct RunningWorkers
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<std::shared_ptr<rare::CancelFlag>> requests;
+
+    static RunningWorkers &Get()
+    {
+        static RunningWorkers *const running = new RunningWorkers;
+        return *running;
+    }
+
+    void Add(const std::shared_ptr<rare::CancelFlag> &request)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        requests.push_back(request);
+    }
+
+    void Remove(const rare::CancelFlag *request)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto found = std::find_if(requests.begin(), requests.end(),
+                                        [request](const auto &r) { return r.get() == request; });
+        if (found != requests.end())
+            requests.erase(found);
+        ended.notify_all();
+    }
+};
+
 // What a comparison worker owns until it hands the job over.
 struct ComparisonWork
 {
@@ -163,23 +198,50 @@ struct ComparisonWork
 
 int ComparisonThread(void *argument)
 {
-    const std::unique_ptr<ComparisonWork> work(static_cast<ComparisonWork *>(argument));
-    const ResultCode code = work->job->Run();
+    std::unique_ptr<ComparisonWork> work(static_cast<ComparisonWork *>(argument));
+    const rare::CancelFlag *request = work->job->CancelRequest().get();
+    ResultCode code = work->job->Run();
+    // A request that came too late to stop the work still ends it as
+    // cancelled: whoever asked has stopped waiting for the rows.
+    if (work->job->CancelRequested())
+        code = ResultCode::Cancelled;
     // The hand-over: from here on the job is the sink's.
     work->sink->ComparisonDone(std::move(work->job), code);
+    work.reset();
+    RunningWorkers::Get().Remove(request);
     return 0;
 }
 
 } // namespace
 
-void StartComparison(std::unique_ptr<ComparisonJob> job, std::unique_ptr<CompletionSink> sink)
+std::shared_ptr<rare::CancelFlag> StartComparison(std::unique_ptr<ComparisonJob> job,
+                                                  std::unique_ptr<CompletionSink> sink)
 {
+    std::shared_ptr<rare::CancelFlag> request = job->CancelRequest();
+    RunningWorkers::Get().Add(request);
     auto work = std::make_unique<ComparisonWork>(ComparisonWork{std::move(job), std::move(sink)});
     // The handle is dropped at once: a resumed thread runs on by itself.
     rare::ThreadHandle handle;
     if (!rare::StartThread(handle, ComparisonThread, work.get()) || !rare::ResumeThread(handle))
         LMX_FATAL("cannot start a comparison thread");
     work.release(); // the worker owns it now
+    return request;
+}
+
+void CancelAllComparisons()
+{
+    RunningWorkers &running = RunningWorkers::Get();
+    const std::lock_guard<std::mutex> lock(running.mutex);
+    for (const auto &request : running.requests)
+        request->Request();
+}
+
+bool WaitForComparisons(int milliseconds)
+{
+    RunningWorkers &running = RunningWorkers::Get();
+    std::unique_lock<std::mutex> lock(running.mutex);
+    return running.ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [&running] { return running.requests.empty(); });
 }
 
 } // namespace lmx

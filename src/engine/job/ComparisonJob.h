@@ -2,6 +2,7 @@
 // of a finished job, and the navigation over result rows.
 #pragma once
 
+#include "rare/CancelFlag.h"
 #include "rare/String.h"
 #include "src/engine/job/ComparisonSettings.h"
 #include "src/engine/job/ResultCode.h"
@@ -102,8 +103,14 @@ public:
     virtual void SwapSides();
 
     // The thread body: does the whole comparison on the calling thread and
-    // answers its result code.  Called once, by the worker.
+    // answers its result code.  Called once, by the worker.  Stops early,
+    // answering Cancelled, once the cancel request is made.
     virtual ResultCode Run() = 0;
+
+    // The job's cancel request, shared by the worker and whoever may stop
+    // it (StartComparison answers a copy); made with the job.
+    const std::shared_ptr<rare::CancelFlag> &CancelRequest() const { return cancel_; }
+    bool CancelRequested() const { return cancel_->IsRequested(); }
 
     int ItemCount() const { return static_cast<int>(items.size()); }
     // The row at index, or null when index is not a row.
@@ -138,11 +145,24 @@ public:
 
 private:
     ComparisonSettings settings_;
+    std::shared_ptr<rare::CancelFlag> cancel_;
 };
 
 // Runs job->Run() on a worker thread of its own and hands the job with its
-// result code to `sink` at the end.  The worker owns job and sink until
-// then; nothing waits for it, and it ends by itself.
-void StartComparison(std::unique_ptr<ComparisonJob> job, std::unique_ptr<CompletionSink> sink);
+// result code to `sink` at the end: Cancelled whenever the cancel request
+// was made before the hand-over.  The worker owns job and sink until then;
+// nothing waits for it, and it ends by itself.  Answers the job's cancel
+// request, for the window that may stop it (closing, recomparing).
+std::shared_ptr<rare::CancelFlag> StartComparison(std::unique_ptr<ComparisonJob> job,
+                                                  std::unique_ptr<CompletionSink> sink);
+
+// Requests the cancel of every comparison whose worker has not ended yet
+// (quitting).  Any thread.
+void CancelAllComparisons();
+
+// Waits up to `milliseconds` for every comparison worker to end (sink
+// called and destroyed); true when none runs any more.  Any thread but a
+// worker's own (its sink must not wait for itself).
+bool WaitForComparisons(int milliseconds);
 
 } // namespace lmx

@@ -10,6 +10,7 @@ namespace lmx {
 // to the completion sink with the job; the windows show a message for each
 // failure code.  The numbers are those the messages are known by.
 enum class ResultCode : int {
+    Cancelled = -1,           // stopped on request: no rows, and no window shows it
     Done = 0,                 // compared; the job holds the rows
     DiffMissing = 100,        // no diff program in the installation folder or on PATH
     DiffNotStarted = 101,     // output file not created or diff not started

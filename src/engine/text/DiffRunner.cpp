@@ -1,5 +1,6 @@
 #include "src/engine/text/DiffRunner.h"
 
+#include "rare/CancelFlag.h"
 #include "rare/FileSystem.h"
 #include "rare/Process.h"
 #include "rare/Report.h"
@@ -29,18 +30,24 @@ rare::String LocateDiffProgram()
 // run; anything else means the output cannot be trusted to be complete.
 ResultCode RunDiffInto(const rare::String &program, const rare::String &left,
                        const rare::String &right, int outputFd, bool quiet,
-                       const ComparisonSettings &settings)
+                       const ComparisonSettings &settings, const rare::CancelFlag *cancel)
 {
+    if (cancel && cancel->IsRequested())
+        return ResultCode::Cancelled;
     const std::int64_t largerSize = std::max(rare::FileSize(left), rare::FileSize(right));
     rare::ProcessOptions processOptions;
     processOptions.outputFd = outputFd;
+    // Its own group, so that a cancel kills whatever it may have started.
+    processOptions.ownProcessGroup = true;
     rare::Process process;
     if (!process.Start(program, DiffArguments(left, right, largerSize, quiet, settings),
                        processOptions)) {
         LMX_WARNING("CreateProcess() failed");
         return ResultCode::DiffNotStarted;
     }
-    const rare::ExitStatus status = process.Wait();
+    const rare::ExitStatus status = cancel ? process.Wait(*cancel) : process.Wait();
+    if (cancel && cancel->IsRequested())
+        return ResultCode::Cancelled;
     if (status.ExitedWith(0) || status.ExitedWith(1))
         return ResultCode::Done;
     LMX_WARNING("diff.exe failed");
@@ -93,7 +100,7 @@ std::vector<rare::String> DiffArguments(const rare::String &left, const rare::St
 }
 
 ResultCode RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
-                   bool quiet, const ComparisonSettings &settings)
+                   bool quiet, const ComparisonSettings &settings, const rare::CancelFlag *cancel)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
@@ -104,11 +111,12 @@ ResultCode RunDiff(const rare::String &left, const rare::String &right, const ra
         LMX_WARNING("CreateFile() failed");
         return ResultCode::DiffNotStarted;
     }
-    return RunDiffInto(program, left, right, fd.Get(), quiet, settings);
+    return RunDiffInto(program, left, right, fd.Get(), quiet, settings, cancel);
 }
 
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
-                     const ComparisonSettings &settings, std::vector<Block> &blocks)
+                     const ComparisonSettings &settings, std::vector<Block> &blocks,
+                     const rare::CancelFlag *cancel)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
@@ -116,14 +124,16 @@ ResultCode DiffFiles(const rare::String &left, const rare::String &right,
     const rare::UniqueFd output = CreateOutputFile();
     if (!output)
         return ResultCode::DiffNotStarted;
-    const ResultCode result = RunDiffInto(program, left, right, output.Get(), false, settings);
+    const ResultCode result =
+        RunDiffInto(program, left, right, output.Get(), false, settings, cancel);
     if (result != ResultCode::Done)
         return result;
     return ParseDiffOutput(output.Get(), blocks);
 }
 
 ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
-                       const ComparisonSettings &settings, bool &differ)
+                       const ComparisonSettings &settings, bool &differ,
+                       const rare::CancelFlag *cancel)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
@@ -131,7 +141,8 @@ ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
     const rare::UniqueFd output = CreateOutputFile();
     if (!output)
         return ResultCode::DiffNotStarted;
-    const ResultCode result = RunDiffInto(program, left, right, output.Get(), true, settings);
+    const ResultCode result =
+        RunDiffInto(program, left, right, output.Get(), true, settings, cancel);
     struct stat status;
     differ = fstat(output.Get(), &status) != 0 || status.st_size != 0;
     return result;

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace rare {
+class CancelFlag;
+}
+
 namespace lmx {
 
 // Larger of two file sizes up to which diff searches for a minimal set of
@@ -35,20 +39,25 @@ std::vector<rare::String> DiffArguments(const rare::String &left, const rare::St
 // whether the files differ), 100 when there is no diff program, 101 when the
 // output file cannot be opened or diff cannot be started, 102 when diff
 // failed (exit status 2, or ended by a signal).  Every failure is reported.
+// diff runs in a process group of its own: a request on `cancel` (when
+// given) kills the group at once and answers Cancelled.
 ResultCode RunDiff(const rare::String &left, const rare::String &right, const rare::String &output,
-                   bool quiet, const ComparisonSettings &settings);
+                   bool quiet, const ComparisonSettings &settings,
+                   const rare::CancelFlag *cancel = nullptr);
 
 // RunDiff and ParseDiffOutput in turn through an unnamed temporary file
 // (rare::CreateUnnamedTempFile), which is gone when this returns and which
 // even a killed process leaves nothing of: appends the blocks of the two
-// files' differences and answers 0, 100, 101 or 102.
+// files' differences and answers 0, 100, 101, 102 or Cancelled.
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
-                     const ComparisonSettings &settings, std::vector<Block> &blocks);
+                     const ComparisonSettings &settings, std::vector<Block> &blocks,
+                     const rare::CancelFlag *cancel = nullptr);
 
 // RunDiff with "-q" through an unnamed temporary file: `differ` tells whether
 // diff said anything.  Answers 0, 100, 101 or 102; `differ` means something
-// only with 0.
+// only with 0.  A request on `cancel` stops diff as in RunDiff.
 ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
-                       const ComparisonSettings &settings, bool &differ);
+                       const ComparisonSettings &settings, bool &differ,
+                       const rare::CancelFlag *cancel = nullptr);
 
 } // namespace lmx

@@ -23,6 +23,9 @@ namespace {
 
 constexpr int BuiltSides[] = {LeftSide, RightSide};
 
+// Lines prepared between two looks at the cancel request.
+constexpr std::size_t CancelStretch = 4096;
+
 bool IsLineEndByte(char c)
 {
     return c == '\r' || c == '\n';
@@ -124,6 +127,8 @@ ResultCode TextComparisonJob::LoadAndPrepare()
         rare::WaitThread(right);
     if (reserving)
         rare::WaitThread(reserver);
+    if (CancelRequested())
+        return ResultCode::Cancelled;
     if (leftCode != ResultCode::Done)
         return leftCode;
     if (rightCode != ResultCode::Done)
@@ -140,7 +145,10 @@ void TextComparisonJob::PrepareLeftSegments(std::size_t leftLines)
     const char *cursor = buffer[LeftSide].get();
     const char *end = cursor + size[LeftSide];
     std::uint8_t codes[Segment::MaxCount];
-    while (cursor < end) {
+    for (std::size_t line = 0; cursor < end; ++line) {
+        // A cancel is looked for between stretches of lines.
+        if (line % CancelStretch == 0 && CancelRequested())
+            return;
         const LineStep step = NextLine(cursor, end);
         const bool lineEnd = cursor + step.length < end && IsLineEndByte(cursor[step.length]);
         segmentPool_.Append(codes, BuildSegmentCodes(cursor, step.length, lineEnd, nullptr, codes));
@@ -179,9 +187,12 @@ ResultCode TextComparisonJob::Run()
         loadCode = LoadFiles();
 
     std::vector<Block> blocks;
-    const ResultCode diffCode = DiffFiles(paths[LeftSide], paths[RightSide], Settings(), blocks);
+    const ResultCode diffCode =
+        DiffFiles(paths[LeftSide], paths[RightSide], Settings(), blocks, CancelRequest().get());
     if (parallel)
         rare::WaitThread(loader);
+    if (CancelRequested())
+        return ResultCode::Cancelled;
     if (diffCode != ResultCode::Done)
         return diffCode;
     if (loadCode != ResultCode::Done)
@@ -205,6 +216,8 @@ ResultCode TextComparisonJob::LoadFiles()
 
 ResultCode TextComparisonJob::LoadSide(int side)
 {
+    if (CancelRequested())
+        return ResultCode::Cancelled;
     if (!LoadFile(paths[side], buffer[side], size[side])) {
         LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
         return FileMissingCode(side);
@@ -303,11 +316,18 @@ ResultCode TextComparisonJob::BuildModel(std::vector<Block> blocks)
     if (!Settings().ignoreEmptyLines)
         AddTrailingBlocks(blocks);
     std::vector<LanePlan> plans = PlanLanes(blocks, Settings().ignoreEmptyLines, rowsPerBuilder_);
-    if (plans.size() > 1 && !BuildInLanes(blocks, plans))
+    if (plans.size() > 1 && !BuildInLanes(blocks, plans) && !CancelRequested())
         plans = PlanLanes(blocks, true); // the files do not hold the lines the blocks say
-    if (plans.size() == 1)
+    if (plans.size() == 1 && !CancelRequested())
         BuildInLanes(blocks, plans);
     preparedLines_ = 0;
+    if (CancelRequested()) {
+        // The rows made so far go here, on the worker, not where the job
+        // is thrown away.
+        items.clear();
+        lanePools_.clear();
+        return ResultCode::Cancelled;
+    }
     return ResultCode::Done;
 }
 
@@ -366,6 +386,7 @@ bool TextComparisonJob::BuildInLanes(const std::vector<Block> &blocks,
         const LanePlan &plan = plans[p];
         RowLane lane;
         lane.settings = &Settings();
+        lane.cancel = CancelRequest().get();
         for (const int side : BuiltSides) {
             const char *begin = buffer[side].get();
             lane.end[side] = begin + size[side];

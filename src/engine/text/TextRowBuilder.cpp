@@ -72,7 +72,7 @@ TextRowBuilder::TextRowBuilder(const RowLane &lane)
 int TextRowBuilder::AddBlock(RowKind kind, int rowCount)
 {
     int added = 0;
-    for (int n = 0; n < rowCount; ++n) {
+    for (int n = 0; n < rowCount && !Cancelled(); ++n) {
         auto row = std::make_unique<TextRow>(kind);
         if (kind != RowKind::LeftOnly)
             TakeLine(*row, RightSide);
@@ -95,8 +95,9 @@ void TextRowBuilder::AddTrailingRows()
     // ignored diff reports no hunk for empty lines added at the end, and a
     // file changed after diff read it may hold more; dropping them would
     // lose them from the view and from a save of that side.
-    while (lane_.cursor[LeftSide] < lane_.end[LeftSide] ||
-           lane_.cursor[RightSide] < lane_.end[RightSide]) {
+    while ((lane_.cursor[LeftSide] < lane_.end[LeftSide] ||
+            lane_.cursor[RightSide] < lane_.end[RightSide]) &&
+           !Cancelled()) {
         auto row = std::make_unique<TextRow>(RowKind::Same);
         TakeLine(*row, LeftSide);
         TakeLine(*row, RightSide);

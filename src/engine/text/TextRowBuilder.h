@@ -2,6 +2,7 @@
 // engine: TextComparisonJob::BuildModel drives it).
 #pragma once
 
+#include "rare/CancelFlag.h"
 #include "src/engine/job/ComparisonSettings.h"
 #include "src/engine/text/InlineDiffer.h"
 #include "src/engine/text/TextRow.h"
@@ -21,6 +22,8 @@ namespace lmx {
 struct RowLane
 {
     const ComparisonSettings *settings = nullptr;
+    // Seen before every row: once requested, the builder makes no more.
+    const rare::CancelFlag *cancel = nullptr;
     std::array<const char *, SideCount> cursor{}; // the stretch's first line per file
     std::array<const char *, SideCount> end{};    // the ends of the file buffers
     std::array<std::int32_t, SideCount> lineNo{}; // the numbers of those lines
@@ -48,6 +51,10 @@ public:
     // Same rows for what is left of the files after the last block: left
     // lines each with the next right line, then any right lines left over.
     void AddTrailingRows();
+
+    // Whether the lane's cancel request was made; the rows are then not
+    // all made.
+    bool Cancelled() const { return lane_.cancel && lane_.cancel->IsRequested(); }
 
 private:
     void TakeLine(TextRow &row, int side);
