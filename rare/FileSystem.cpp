@@ -628,39 +628,6 @@ bool RemovePath(const String &path)
     return S_ISDIR(st.st_mode) ? DeleteTree(path) : DeleteFile(path);
 }
 
-bool RemoveSystemPath(const std::string &path)
-{
-    struct stat st;
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
-        return false;
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlink(path.c_str()) == 0)
-            return true;
-        LMX_WARN_ERRNO("cannot delete", path);
-        return false;
-    }
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    const std::size_t slash = folder.rfind('/');
-    const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-        errno = EINVAL;
-        LMX_WARN_ERRNO("cannot delete the tree", path);
-        return false;
-    }
-    UniqueFd parentFd;
-    if (slash != std::string::npos) {
-        const std::string parent = slash == 0 ? std::string("/") : folder.substr(0, slash);
-        parentFd.Reset(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!parentFd) {
-            LMX_WARN_ERRNO("cannot open folder", parent);
-            return false;
-        }
-    }
-    return RemoveFolderAt(parentFd ? parentFd.Get() : AT_FDCWD, name, path);
-}
-
 // ---- Well-known places
 
 String SpecialFolder(SpecialFolderKind kind, bool fallback)

@@ -117,9 +117,6 @@ bool DeleteTree(const String &path);
 // is an entry, removed as a link); false when nothing exists at path.
 // Always permanent (the trash is a service of the windows).
 bool RemovePath(const String &path);
-// RemovePath for a path given as the system's bytes (names that are not
-// valid UTF-8 included); false, without a report, when nothing exists there.
-bool RemoveSystemPath(const std::string &path);
 
 // ---- Well-known places ----
 

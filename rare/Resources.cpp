@@ -69,7 +69,7 @@ bool ParseStringTable(std::string_view source, StringTable &out, std::string &er
             error = "line " + std::to_string(lineNo) + ": expected ID<TAB>TEXT";
             return false;
         }
-        if (!out.emplace(id, String(DecodeEscapes(line.substr(tab + 1)), CodePage::Utf8)).second) {
+        if (!out.emplace(id, TextFromUtf8(DecodeEscapes(line.substr(tab + 1)))).second) {
             error =
                 "line " + std::to_string(lineNo) + ": id " + std::to_string(id) + " appears twice";
             return false;
@@ -129,12 +129,12 @@ String LoadResStringFormattedList(int id, std::initializer_list<String> args)
 
 String FromResourceText(std::string_view text)
 {
-    return String(text, CodePage::Default);
+    return TextFromUtf8(text);
 }
 
 std::string ToResourceText(const String &text)
 {
-    return text.ToUtf8();
+    return text.ToTextUtf8();
 }
 
 } // namespace rare

@@ -29,8 +29,9 @@ void SetResourceStrings(StringTable table);
 // line; blank lines and lines starting with '#' are skipped.  The text keeps
 // its escapes decoded: \t tab, \n line feed, \\ backslash; every other
 // backslash stays as written, so insertion marks "\0", "\1", ... survive.
-// False (with the first bad line in `error`) on a malformed line or a
-// duplicated id; `out` then holds the entries before it.
+// Bytes that are not UTF-8 read as U+FFFD (FromResourceText).  False (with
+// the first bad line in `error`) on a malformed line or a duplicated id;
+// `out` then holds the entries before it.
 bool ParseStringTable(std::string_view source, StringTable &out, std::string &error);
 
 // The text of the string id, "???" when the table has no such id.
@@ -49,7 +50,9 @@ String LoadResStringFormatted(int id, const Args &...args)
     return LoadResStringFormattedList(id, {String(args)...});
 }
 
-// Conversions in the resource code page (UTF-8 here).
+// Conversions in the resource code page (UTF-8 here).  Resource texts are
+// texts, never names: bytes that are not UTF-8 read as U+FFFD, and the text
+// written is always valid UTF-8.
 String FromResourceText(std::string_view text);
 std::string ToResourceText(const String &text);
 

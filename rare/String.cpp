@@ -66,9 +66,37 @@ int DecodeUtf8(std::string_view s, std::size_t i, char32_t &cp)
     return len;
 }
 
+bool IsEscapedByte(char16_t c)
+{
+    return c >= FirstEscapedByte && c <= LastEscapedByte;
+}
+
+// What an invalid byte becomes when decoding, and an unpaired surrogate
+// when encoding: the byte itself (names), or U+FFFD (texts).
+enum class Strays { Bytes, Replaced };
+
+std::u16string DecodeUtf8Text(std::string_view narrow, Strays strays)
+{
+    std::u16string out;
+    out.reserve(narrow.size());
+    for (std::size_t i = 0; i < narrow.size();) {
+        char32_t cp;
+        const int len = DecodeUtf8(narrow, i, cp);
+        if (len == 0) {
+            const auto byte = static_cast<unsigned char>(narrow[i]);
+            out.push_back(strays == Strays::Bytes ? char16_t(0xDC00 + byte) : ReplacementChar);
+            ++i;
+        } else {
+            AppendCodePoint(out, cp);
+            i += len;
+        }
+    }
+    return out;
+}
+
 // Writes the UTF-8 form of `wide` to `out` (room for NarrowCapacityFor
 // units); returns the number of bytes written, terminator excluded.
-std::size_t EncodeUtf8(std::u16string_view wide, char *out)
+std::size_t EncodeUtf8(std::u16string_view wide, char *out, Strays strays)
 {
     std::size_t n = 0;
     for (std::size_t i = 0; i < wide.size(); ++i) {
@@ -77,7 +105,14 @@ std::size_t EncodeUtf8(std::u16string_view wide, char *out)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
             ++i;
         } else if (IsHighSurrogate(wide[i]) || IsLowSurrogate(wide[i])) {
-            cp = '?';
+            if (strays == Strays::Replaced) {
+                cp = ReplacementChar;
+            } else if (IsEscapedByte(wide[i])) {
+                out[n++] = static_cast<char>(wide[i] - 0xDC00);
+                continue;
+            } else {
+                cp = '?';
+            }
         }
         if (cp < 0x80) {
             out[n++] = static_cast<char>(cp);
@@ -99,6 +134,13 @@ std::size_t EncodeUtf8(std::u16string_view wide, char *out)
     return n;
 }
 
+std::string EncodeUtf8(std::u16string_view wide, Strays strays)
+{
+    std::string out(NarrowCapacityFor(wide.size()), '\0');
+    out.resize(EncodeUtf8(wide, out.data(), strays));
+    return out;
+}
+
 // Upper-case mapping of a fixed UTF-8 locale, so that the answer does not
 // depend on whatever the process locale happens to be.
 locale_t CaseLocale()
@@ -114,27 +156,49 @@ locale_t CaseLocale()
 
 std::u16string Utf8ToUtf16(std::string_view narrow)
 {
-    std::u16string out;
-    out.reserve(narrow.size());
-    for (std::size_t i = 0; i < narrow.size();) {
-        char32_t cp;
-        const int len = DecodeUtf8(narrow, i, cp);
-        if (len == 0) {
-            out.push_back(ReplacementChar);
-            ++i;
-        } else {
-            AppendCodePoint(out, cp);
-            i += len;
-        }
-    }
-    return out;
+    return DecodeUtf8Text(narrow, Strays::Bytes);
 }
 
 std::string Utf16ToUtf8(std::u16string_view wide)
 {
-    std::string out(NarrowCapacityFor(wide.size()), '\0');
-    out.resize(EncodeUtf8(wide, out.data()));
-    return out;
+    return EncodeUtf8(wide, Strays::Bytes);
+}
+
+namespace {
+
+// The index of the first unpaired surrogate at or after `from`, or npos.
+std::size_t FindLoneSurrogate(std::u16string_view v, std::size_t from)
+{
+    for (std::size_t i = from; i < v.size(); ++i) {
+        if (IsHighSurrogate(v[i]) && i + 1 < v.size() && IsLowSurrogate(v[i + 1]))
+            ++i;
+        else if (IsHighSurrogate(v[i]) || IsLowSurrogate(v[i]))
+            return i;
+    }
+    return std::u16string_view::npos;
+}
+
+} // namespace
+
+bool HasLoneSurrogates(const String &text)
+{
+    return FindLoneSurrogate(text.View(), 0) != std::u16string_view::npos;
+}
+
+String TextFromUtf8(std::string_view bytes)
+{
+    return String(std::u16string_view(DecodeUtf8Text(bytes, Strays::Replaced)));
+}
+
+String DisplayText(const String &text)
+{
+    std::size_t at = FindLoneSurrogate(text.View(), 0);
+    if (at == std::u16string_view::npos)
+        return text;
+    std::u16string shown(text.View());
+    for (; at != std::u16string_view::npos; at = FindLoneSurrogate(shown, at + 1))
+        shown[at] = ReplacementChar;
+    return String(std::u16string_view(shown));
 }
 
 String::String(const char16_t *wide)
@@ -215,7 +279,7 @@ const char *String::Narrow(CodePage) const
             LMX_OUT_OF_MEMORY();
         narrowCapacity_ = needed;
     }
-    EncodeUtf8(wide_, narrow_.get());
+    EncodeUtf8(wide_, narrow_.get(), Strays::Bytes);
     return narrow_.get();
 }
 
@@ -227,7 +291,12 @@ void String::ReleaseNarrow() const
 
 std::string String::ToUtf8() const
 {
-    return Utf16ToUtf8(wide_);
+    return EncodeUtf8(wide_, Strays::Bytes);
+}
+
+std::string String::ToTextUtf8() const
+{
+    return EncodeUtf8(wide_, Strays::Replaced);
 }
 
 char16_t String::CharAt(int index) const

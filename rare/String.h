@@ -1,6 +1,22 @@
 // The system's text type: UTF-16 with value semantics, plus a narrow (UTF-8)
 // mirror built on request for platform calls.  Paths, settings and messages
 // pass through String; file contents never do (they stay raw bytes).
+//
+// Names and texts.  A name on this system (a path, a file name, an argument)
+// is a run of bytes that need not be valid UTF-8, and a String holds every
+// such name without loss: each byte of a sequence that is not valid UTF-8
+// becomes the lone surrogate U+DC80 + byte (an "escaped byte"), and an
+// escaped byte converts back to that byte.  Valid UTF-8 never yields a lone
+// surrogate, so the bytes of a String made from bytes are exactly those
+// bytes, and two names are equal Strings exactly when their bytes are equal.
+// A String path therefore always reaches the very file it was made from.
+//
+// Where a String reaches a person (a page, a message, a window) it goes
+// through DisplayText or ToTextUtf8: every lone surrogate shows as U+FFFD.
+// Where outside bytes are a text rather than a name (resource strings, an
+// answer from the network), TextFromUtf8 reads them, so that no escaped byte
+// enters a text; where a text leaves for something that must be UTF-8 (the
+// settings file, an HTTP header), ToTextUtf8 writes it.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +38,8 @@ public:
     String(const char16_t *wide);
     String(char16_t c);
     String(std::u16string_view wide);
-    // Converts the whole narrow text; invalid sequences become U+FFFD.
+    // Converts the whole narrow text without loss: a byte that is not part of
+    // valid UTF-8 becomes an escaped byte.
     explicit String(const char *narrow, CodePage codePage = CodePage::Default);
     explicit String(std::string_view narrow, CodePage codePage = CodePage::Default);
 
@@ -45,12 +62,16 @@ public:
 
     // Fills the narrow mirror and returns it.  The pointer stays valid until
     // the next Narrow or ReleaseNarrow on this String, or its destruction; a
-    // later change of the wide text does not refresh it.  Unpaired surrogates
-    // become "?".  Not safe to call on one String from two threads at once.
+    // later change of the wide text does not refresh it.  Escaped bytes give
+    // their bytes back; any other unpaired surrogate becomes "?".  Not safe to
+    // call on one String from two threads at once.
     const char *Narrow(CodePage codePage = CodePage::Default) const;
     void ReleaseNarrow() const;
-    // A fresh UTF-8 copy, independent of the mirror.
+    // A fresh copy of the bytes, as Narrow gives them: for the system calls.
     std::string ToUtf8() const;
+    // Always valid UTF-8, every unpaired surrogate (escaped bytes included)
+    // written as U+FFFD: what a page, a message or a settings file takes.
+    std::string ToTextUtf8() const;
 
     char16_t CharAt(int index) const;
     bool Equals(const char16_t *wide) const;
@@ -96,10 +117,26 @@ constexpr std::size_t NarrowCapacityFor(std::size_t units)
 }
 
 // UTF-8 <-> UTF-16 conversions used by String and by callers that hold
-// std::string or byte ranges.  Invalid input never fails: an invalid UTF-8
-// sequence becomes U+FFFD, an unpaired surrogate becomes "?".
+// std::string or byte ranges, lossless for bytes: Utf16ToUtf8 (Utf8ToUtf16
+// (b)) == b for any bytes b.  Each byte of a sequence that is not valid
+// UTF-8 (a stray continuation byte, a truncated, overlong or surrogate
+// form, a value past U+10FFFF) becomes an escaped byte; Utf16ToUtf8 writes
+// an escaped byte as its byte and any other unpaired surrogate as "?".
 std::u16string Utf8ToUtf16(std::string_view narrow);
 std::string Utf16ToUtf8(std::u16string_view wide);
+
+// The first and last escaped byte: U+DC80 + byte for the bytes 0x80..0xFF.
+constexpr char16_t FirstEscapedByte = 0xDC80;
+constexpr char16_t LastEscapedByte = 0xDCFF;
+// Whether `text` holds an unpaired surrogate: an escaped byte, or one that
+// came in as UTF-16.  Such a String spells no text, only bytes.
+bool HasLoneSurrogates(const String &text);
+// Bytes that are a text, not a name: a sequence that is not valid UTF-8
+// becomes U+FFFD, one per byte, so the result holds no escaped byte.
+String TextFromUtf8(std::string_view bytes);
+// What a person sees of `text`: every unpaired surrogate becomes U+FFFD.
+// For display only: the result may name another file.
+String DisplayText(const String &text);
 
 bool IsBlankChar(char16_t c);
 int HexDigitValue(char16_t c);

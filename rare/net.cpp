@@ -46,7 +46,7 @@ bool IsReservedInvalidName(std::string name)
 
 std::uint32_t Resolve(const String &hostText)
 {
-    const std::string name = hostText.ToUtf8();
+    const std::string name = hostText.ToTextUtf8();
     in_addr numeric{};
     if (inet_pton(AF_INET, name.c_str(), &numeric) == 1 && numeric.s_addr != INADDR_ANY &&
         numeric.s_addr != INADDR_NONE)

@@ -201,29 +201,6 @@ const Switch *FindShort(char name)
     return nullptr;
 }
 
-// An argument as a usage error quotes it: control characters written as C
-// escapes, so that the message stays one line and an argument cannot send
-// terminal control sequences.  Other bytes (UTF-8 included) stay as given.
-std::string Printable(std::string_view text)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b != 0x7F)
-            out += c;
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += std::string("\\x") + hex[b >> 4] + hex[b & 15];
-    }
-    return out;
-}
-
 bool ApplySwitch(const Switch &s, std::string_view shown, std::string_view value, CommandLine &out,
                  std::string &error)
 {
@@ -346,6 +323,26 @@ private:
 constexpr std::string_view ServerPrefix = "srv=";
 
 } // namespace
+
+std::string Printable(std::string_view text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F)
+            out += c;
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += std::string("\\x") + hex[b >> 4] + hex[b & 15];
+    }
+    return out;
+}
 
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &out, std::string &error)
 {

@@ -8,7 +8,6 @@
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
 #include "src/engine/text/TextComparisonJob.h"
-#include "src/engine/text/Utf8.h"
 #include "src/platform/ResourceBundle.h"
 
 #include <condition_variable>
@@ -16,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace lmx {
 
@@ -118,23 +116,12 @@ void Complain(const std::string &message)
 
 std::string Quoted(const rare::String &path)
 {
-    return "'" + path.ToUtf8() + "'";
+    return "'" + Printable(path.ToTextUtf8()) + "'";
 }
 
 bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run)
 {
     rare::SetWarningsShown(line.verbose);
-    // Paths pass through rare::String, which reads a byte that is not UTF-8
-    // as U+FFFD: such a name would be another file's (a report written under
-    // a changed name, the look-alike file compared), so it is refused.
-    std::vector<std::string> names = line.paths;
-    names.push_back(line.output);
-    for (const std::string &name : names) {
-        if (!IsValidUtf8(name.data(), name.size())) {
-            Complain("the name '" + name + "' is not valid UTF-8; rename it or use a link");
-            return false;
-        }
-    }
     if (!run.startUp.LoadBundle()) {
         Complain(std::string("cannot load the resource bundle '") + ResourceBundleName +
                  "' from the installation folder");
@@ -144,6 +131,8 @@ bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run)
     run.startUp.InstallProfile();
     run.startUp.LoadSettings(run.settings, run.colours);
     ApplyOverrides(line.overrides, run.settings);
+    // A String keeps a name's bytes whole, so a name that is not valid UTF-8
+    // names its very file here too (rare/String.h).
     run.left = rare::FullPath(rare::String(line.paths[0]));
     run.right = rare::FullPath(rare::String(line.paths[1]));
     IgnoreFileSizeSignal();

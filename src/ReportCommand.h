@@ -32,13 +32,15 @@ struct HeadlessRun
 // start-up steps (the resource bundle, the profile, read and never written,
 // the settings and colours), the run's overrides, and the full paths; then
 // the output's checks (src/HeadlessOutput.h).  False, after one line on
-// standard error, when a path or the output is not valid UTF-8, the bundle
-// cannot be loaded, or the output is one of the inputs.
+// standard error, when the bundle cannot be loaded or the output is one of
+// the inputs.
 bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run);
 // The settings replaced for this run only.
 void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings);
 // One line on standard error, prefixed with the program's name.
 void Complain(const std::string &message);
+// A path in single quotes for such a line, as a person reads it: bytes that
+// are not UTF-8 as U+FFFD, control characters as escapes (Printable).
 std::string Quoted(const rare::String &path);
 
 } // namespace lmx

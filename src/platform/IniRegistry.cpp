@@ -17,9 +17,16 @@
 namespace lmx {
 namespace {
 
+// The settings file is UTF-8 text, which cannot hold an unpaired surrogate
+// (a name's byte that is not UTF-8): such a unit is stored as U+FFFD.
+QString StoredText(const rare::String &text)
+{
+    return ToQString(rare::DisplayText(text));
+}
+
 QString SectionKey(const rare::String &section, const rare::String &name)
 {
-    return ToQString(section) + QLatin1Char('/') + ToQString(name);
+    return StoredText(section) + QLatin1Char('/') + StoredText(name);
 }
 
 // The text of an INI value.  A hand-edited value with unquoted commas comes
@@ -117,7 +124,7 @@ bool IniRegistry::WriteInt(const rare::String &section, const rare::String &name
 bool IniRegistry::WriteString(const rare::String &section, const rare::String &name,
                               const rare::String &value)
 {
-    Values().insert(SectionKey(section, name), ToQString(value));
+    Values().insert(SectionKey(section, name), StoredText(value));
     return true;
 }
 

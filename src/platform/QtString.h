@@ -1,7 +1,9 @@
 // The one conversion between the system's text and Qt's, for every layer
 // that talks to Qt (platform, gui, ui).  Both are UTF-16, so the code units
 // are copied as they are: nothing is lost either way, unpaired surrogates
-// included.  Header-only and Qt Core only, so that a layer gets it by
+// included, so a path kept in a widget keeps the escaped bytes of a name that
+// is not UTF-8 (rare/String.h).  What must be text (a stored setting, a
+// label) goes through rare::DisplayText first.  Header-only and Qt Core only, so that a layer gets it by
 // including this file and linking platform.
 #pragma once
 

@@ -27,6 +27,29 @@ expect_run 1 "" --folder-report -o "$OUT" "$L" "$R"
 grep -q "&lt;only&gt;.txt" "$OUT" || fail "names are escaped"
 grep -q "<only>" "$OUT" && fail "no raw name in the page"
 
+# Names that are not UTF-8, the compared folders' own included, name their
+# very entries: "x\xe9" and "x\xe8" differ only in such a byte and are two
+# one-sided rows; the recursive table of "d\xe9" lists that very folder.
+NL=$WORK/$'left\xff' NR=$WORK/$'right\xfe'
+mkdir -p "$NL/"$'d\xe9' "$NR/"$'d\xe9'
+printf 'a\n' >"$NL/"$'d\xe9/f\xe9'
+printf 'b\n' >"$NR/"$'d\xe9/f\xe9'
+printf 'a\n' >"$NL/"$'x\xe9'
+printf 'a\n' >"$NR/"$'x\xe8'
+printf 'same\n' >"$NL/"$'y\xe9'
+printf 'same\n' >"$NR/"$'y\xe9'
+touch -d '2020-01-01 00:00:00' "$NL"/* "$NR"/* "$NL/"$'d\xe9'/* "$NR/"$'d\xe9'/*
+expect_run 1 "" --folder-report --recursive --content=quick -o "$WORK/"$'folders\xff.html' "$NL" "$NR"
+PAGE=$WORK/$'folders\xff.html'
+iconv -f UTF-8 -t UTF-8 "$PAGE" >/dev/null || fail "a page on such names is valid UTF-8"
+FFFD=$'\xef\xbf\xbd'
+grep -q "<B>d$FFFD</B>" "$PAGE" || fail "the subfolder that is not UTF-8 has its table"
+[ "$(grep -c ">x$FFFD<" "$PAGE")" -eq 2 ] || fail "names that differ in such bytes are not paired"
+grep -q ">f$FFFD <SMALL>" "$PAGE" || fail "the file below differs"
+grep -q "<A HREF=\"file://$WORK/left%FF\">" "$PAGE" || fail "the link carries the folder's bytes"
+grep -q "<TITLE>$WORK/left$FFFD, $WORK/right$FFFD</TITLE>" "$PAGE" || fail "the head shows U+FFFD"
+expect_run 0 "" --folder-report -o "$OUT" "$NL/"$'d\xe9' "$NL/"$'d\xe9'
+
 expect_run 2 "cannot read the right folder" --folder-report -o "$OUT" "$L" "$WORK/none"
 expect_run 2 "^lorrimax: --folder-report needs two folders$" --folder-report -o "$OUT" "$L"
 expect_run 2 "^lorrimax: --folder-report needs --output FILE$" --folder-report "$L" "$R"

@@ -59,18 +59,26 @@ expect_run 2 "^lorrimax: cannot write the report '$WORK/no/such/folder.html': No
     --report=all -o "$WORK/no/such/folder.html" "$L" "$R"
 expect_run 2 "^lorrimax: cannot write the report '$WORK': Is a directory" \
     --report=all -o "$WORK" "$L" "$R"
-# A name that is not UTF-8 is refused: read as U+FFFD it would name another
-# file, which would be compared or written over.
+# A name that is not UTF-8 names its very file: "bad\xff.txt" is a's copy,
+# its look-alike "bad\xef\xbf\xbd.txt" (U+FFFD) is b's.  The page shows the
+# name with U+FFFD, escaped, and links to its exact bytes.
 cp "$WORK/a.txt" "$WORK/"$'bad\xff.txt'
-cp "$WORK/a.txt" "$WORK/"$'bad\xef\xbf\xbd.txt'
-while IFS='|' read -r left output; do
-    expect_run 2 "not valid UTF-8; rename it or use a link" \
-        --report=all -o "$WORK/$output" "$WORK/$left" "$WORK/b.txt"
-done <<CASES
-$(printf 'bad\xff.txt|new.html')
-$(printf 'a.txt|new\xff.html')
-CASES
-ls "$WORK"/new* >/dev/null 2>&1 && fail "a refused run writes no report"
+cp "$WORK/b.txt" "$WORK/"$'bad\xef\xbf\xbd.txt'
+cp "$WORK/a.txt" "$WORK/"$'<b\xe9>.txt'
+expect_run 0 "" --report=all -o "$WORK/"$'new\xff.html' "$WORK/"$'bad\xff.txt' "$WORK/a.txt"
+expect_run 1 "" --report=all -o "$WORK/alike.html" "$WORK/"$'bad\xef\xbf\xbd.txt' "$WORK/a.txt"
+expect_run 1 "" --report=all -o "$WORK/"$'new\xff.html' "$WORK/"$'<b\xe9>.txt' "$WORK/b.txt"
+[ -s "$WORK/"$'new\xff.html' ] || fail "the report is written under its own name"
+ls "$WORK"/new*.html | LC_ALL=C grep -q $'new\xef\xbf\xbd' && fail "no report under a look-alike name"
+PAGE=$WORK/$'new\xff.html'
+iconv -f UTF-8 -t UTF-8 "$PAGE" >/dev/null || fail "a page on such a name is valid UTF-8"
+grep -q "<TITLE>$WORK/&lt;b"$'\xef\xbf\xbd'"&gt;.txt, $WORK/b.txt</TITLE>" "$PAGE" ||
+    fail "the name is shown with U+FFFD and escaped"
+grep -q "<A HREF=\"file://$WORK/%3Cb%E9%3E.txt\">" "$PAGE" || fail "the link carries the exact bytes"
+# Trouble names such a path as it shows, and control characters as escapes.
+expect_run 2 "^lorrimax: cannot read the left file '$WORK/gone"$'\xef\xbf\xbd'"\\\\nx.txt'" \
+    --report=all -o "$WORK/gone.html" "$WORK/"$'gone\xff\nx.txt' "$WORK/a.txt"
+[ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "a line break in a name stays in one line"
 mkdir -p "$WORK/empty-path"
 PATH=$WORK/empty-path "$LMX" --report=all -o "$OUT" "$L" "$R" 2>"$WORK/stderr"
 [ $? -eq 2 ] || fail "no diff program: status 2"

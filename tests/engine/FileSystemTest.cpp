@@ -327,9 +327,9 @@ TEST_F(FileSystemTest, RemovePathRemovesALinkAsALink)
     EXPECT_FALSE(rare::RemovePath(String()));
 }
 
-TEST_F(FileSystemTest, RemoveSystemPathTakesRawBytesAndNeverFollowsLinks)
+TEST_F(FileSystemTest, RemovePathReachesNamesThatAreNotUtf8AndNeverFollowsLinks)
 {
-    // A Latin-1 name is no UTF-8: only the byte form of the path reaches it.
+    // A Latin-1 name is no UTF-8; its String keeps the bytes.
     MakeFolder("outside");
     WriteText(At("outside/precious"), "keep");
     MakeFolder("caf\xE9");
@@ -341,13 +341,11 @@ TEST_F(FileSystemTest, RemoveSystemPathTakesRawBytesAndNeverFollowsLinks)
 
     for (const char *name : {"caf\xE9/", "plain\xE9"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(rare::RemoveSystemPath(At(name)));
+        EXPECT_TRUE(rare::RemovePath(String(At(name))));
         struct stat st;
         EXPECT_NE(::lstat(At(name).c_str(), &st), 0);
     }
     EXPECT_EQ(ReadText(At("outside/precious")), "keep");
-    EXPECT_FALSE(rare::RemoveSystemPath(At("missing")));
-    EXPECT_FALSE(rare::RemoveSystemPath(""));
 }
 
 TEST_F(FileSystemTest, ResolveShortcutFollowsLinksOnly)

@@ -81,7 +81,7 @@ protected:
         ScanFolder(tree.Path(folder), entries);
         std::vector<std::string> names;
         for (const FolderEntry &entry : entries)
-            names.push_back(entry.fileName);
+            names.push_back(entry.name.ToUtf8());
         std::sort(names.begin(), names.end());
         std::string text;
         for (const std::string &name : names)

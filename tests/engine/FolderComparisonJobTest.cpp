@@ -1,4 +1,5 @@
 #include "src/engine/folder/FolderComparisonJob.h"
+#include "src/engine/text/TextComparisonJob.h"
 #include "tests/engine/FolderTree.h"
 
 #include <gtest/gtest.h>
@@ -173,8 +174,10 @@ TEST(FolderComparisonJob, ListsPairsAndOneSidedEntries)
 
 TEST(FolderComparisonJob, NamesThatAreNotTextPairOnlyByTheirBytes)
 {
-    // "x\xe9" and "x\xe8" (Latin-1 names) both read as "x\ufffd": two
-    // different files, which must not be shown, copied or deleted as one.
+    // "x\xe9" and "x\xe8" (Latin-1 names) differ only in a byte that is not
+    // UTF-8, and show alike ("x\ufffd"); the collation may weigh them alike
+    // too.  Two different files, which must not be shown, copied or deleted
+    // as one.
     FolderTree tree;
     tree.File("l/x\xe9", "a", T);
     tree.File("r/x\xe8", "a", T);
@@ -186,10 +189,46 @@ TEST(FolderComparisonJob, NamesThatAreNotTextPairOnlyByTheirBytes)
     std::multiset<std::string> rows;
     for (int i = 0; i < job.ItemCount(); ++i) {
         const FolderItem &row = *job.FolderItemAt(i);
-        rows.insert(std::to_string(int(row.kind)) + " " + row.fileNames[LeftSide] + "|" +
-                    row.fileNames[RightSide]);
+        rows.insert(std::to_string(int(row.kind)) + " " + row.names[LeftSide].ToUtf8() + "|" +
+                    row.names[RightSide].ToUtf8());
     }
     EXPECT_EQ(rows, (std::multiset<std::string>{"0 |x\xe8", "1 x\xe9|", "3 y\xe9|y\xe9"}));
+}
+
+TEST(FolderComparisonJob, OpeningARowReachesTheVeryEntry)
+{
+    // Every name has a look-alike of other contents: its text with U+FFFD
+    // for the byte that is not UTF-8.
+    FolderTree tree;
+    for (const char *side : {"l/", "r/"}) {
+        tree.File(side + std::string("f\xe9"), side + std::string("\n"), T);
+        tree.File(side + std::string("f\xef\xbf\xbd"), "alike\n", T);
+        tree.File(side + std::string("d\xe9/inside"), side, T);
+        tree.File(side + std::string("d\xef\xbf\xbd/alike"), "", T);
+    }
+    FolderComparisonJob job(String(tree.Path("l")), String(tree.Path("r")), {}, {});
+    ASSERT_EQ(job.Run(), ResultCode::Done);
+    const auto row = [&](const char *name) {
+        for (int i = 0; i < job.ItemCount(); ++i) {
+            if (job.FolderItemAt(i)->names[LeftSide] == String(name))
+                return job.FolderItemAt(i);
+        }
+        return static_cast<FolderItem *>(nullptr);
+    };
+    const FolderItem *file = row("f\xe9");
+    ASSERT_NE(file, nullptr);
+    TextComparisonJob text(job.EntryPath(*file, LeftSide), job.EntryPath(*file, RightSide), {});
+    ASSERT_EQ(text.Run(), ResultCode::Done);
+    ASSERT_EQ(text.ItemCount(), 1);
+    EXPECT_EQ(*text.GetRowText(LeftSide, 0), "l/\n");
+    EXPECT_EQ(*text.GetRowText(RightSide, 0), "r/\n");
+
+    const FolderItem *folder = row("d\xe9");
+    ASSERT_NE(folder, nullptr);
+    FolderComparisonJob deeper(job.EntryPath(*folder, LeftSide), job.EntryPath(*folder, RightSide),
+                               {}, {});
+    ASSERT_EQ(deeper.Run(), ResultCode::Done);
+    EXPECT_EQ(Rows(deeper), "= inside|inside");
 }
 
 TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
@@ -268,7 +307,7 @@ TEST(FolderComparisonJob, JudgesDatesSizesAndContents)
              t.File("l/f\xe9", "a\n", T);
              t.File("r/f\xe9", "b\n", T);
          },
-         fullOnly, "! f\xef\xbf\xbd|f\xef\xbf\xbd 10,10"},
+         fullOnly, "! f\xe9|f\xe9 10,10"},
         {"subfolder with an extra file, missing entries ignored", extraFile,
          [](FolderSettings &s) { s.compareMissing = false; }, "= s|s"},
     };
@@ -338,7 +377,7 @@ TEST(FolderComparisonJob, SwapSidesReadsAsTheOtherWayRound)
     job.items[0]->flags[LeftSide] = RowFlag::OtherLine;
     job.SwapSides();
     EXPECT_EQ(Rows(job), "! f|f 00,04; > |only");
-    EXPECT_EQ(job.FolderItemAt(1)->fileNames[RightSide], "only");
+    EXPECT_EQ(job.FolderItemAt(1)->names[RightSide], String(u"only"));
     EXPECT_EQ(job.items[0]->flags[RightSide], RowFlag::OtherLine);
     EXPECT_EQ(job.paths[LeftSide], String(tree.Path("r"), rare::CodePage::Utf8));
 }

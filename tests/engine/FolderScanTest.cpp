@@ -18,7 +18,7 @@ using test::FolderTree;
 const FolderEntry *Find(const EntryList &entries, const char *name)
 {
     for (const FolderEntry &entry : entries) {
-        if (entry.fileName == name)
+        if (entry.name.ToUtf8() == name)
             return &entry;
     }
     return nullptr;
@@ -150,7 +150,6 @@ EntryList Entries(std::initializer_list<std::pair<const char16_t *, int>> items)
     for (const auto &[name, isFolder] : items) {
         FolderEntry &entry = list.emplace_back();
         entry.name = String(name);
-        entry.fileName = entry.name.ToUtf8();
         entry.isFolder = std::uint8_t(isFolder);
     }
     return list;
@@ -160,7 +159,7 @@ std::string Names(const EntryList &list)
 {
     std::string names;
     for (const FolderEntry &entry : list)
-        names += entry.fileName + " ";
+        names += entry.name.ToUtf8() + " ";
     return names;
 }
 
@@ -204,12 +203,12 @@ public:
     bool ComparePair(const FolderEntry &left, const FolderEntry &right, PairMode) override
     {
         ++compared;
-        log += left.fileName + "=" + right.fileName + " ";
-        return different.find(left.fileName) != std::string::npos;
+        log += left.name.ToUtf8() + "=" + right.name.ToUtf8() + " ";
+        return different.find(left.name.ToUtf8()) != std::string::npos;
     }
     void AddOneSided(int side, const FolderEntry &entry) override
     {
-        log += (side == LeftSide ? "<" : ">") + entry.fileName + " ";
+        log += (side == LeftSide ? "<" : ">") + entry.name.ToUtf8() + " ";
     }
 };
 
@@ -291,8 +290,8 @@ TEST(PairEntries, LargeFoldersPairInLinearTime)
     EntryList left, right;
     for (int i = 0; i < count; ++i) {
         const std::string name = "file" + std::to_string(i) + ".txt";
-        left.push_back({String(name), name, 0});
-        right.push_back({String(name), name, 0});
+        left.push_back({String(name), 0});
+        right.push_back({String(name), 0});
     }
     std::reverse(right.begin(), right.end());
     RecordingJudge judge;

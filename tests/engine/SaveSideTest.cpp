@@ -112,6 +112,20 @@ TEST(SaveSide, WritesTheLinesTheSideShows)
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"saved.txt"}) << "no temporary file";
 }
 
+TEST(SaveSide, ANameThatIsNotUtf8IsSavedUnderItsOwnBytes)
+{
+    // "saved\xe9.txt" shows as its look-alike "saved\xef\xbf\xbd.txt".
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    WriteText(folder / "saved\xe9.txt", "old");
+    WriteText(folder / "saved\xef\xbf\xbd.txt", "alike");
+    const auto job = Model();
+    job->NumberLines();
+    ASSERT_EQ(SaveSide(*job, RightSide, rare::String(folder / "saved\xe9.txt")), ResultCode::Done);
+    EXPECT_EQ(ReadText(folder / "saved\xe9.txt"), "a\nB\ne");
+    EXPECT_EQ(ReadText(folder / "saved\xef\xbf\xbd.txt"), "alike");
+}
+
 // 2000 lines of 100 bytes: more than the small file systems below hold.
 std::unique_ptr<TextComparisonJob> LargeModel(std::vector<std::string> &lines)
 {

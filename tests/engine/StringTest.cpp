@@ -124,20 +124,92 @@ TEST(String, Unescape)
     }
 }
 
+TEST(String, BytesRoundTripExactly)
+{
+    // Every run of bytes is a name some file may carry: each byte of a
+    // sequence that is not valid UTF-8 is held as U+DC80 + byte and written
+    // back as that byte, so no two byte runs become the same String.
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+        std::u16string wide;
+    } cases[] = {
+        {"ASCII", "a/b.txt", u"a/b.txt"},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         u"\u00E9\u20AC\U0001F600"},
+        {"U+FFFD itself", "x\xEF\xBF\xBD", u"x\uFFFD"},
+        {"Latin-1 byte", "caf\xE9", u"caf\xDCE9"},
+        {"stray continuation bytes", "\x80\xBF", u"\xDC80\xDCBF"},
+        {"bytes never in UTF-8", "\xC0\xC1\xF5\xFF", u"\xDCC0\xDCC1\xDCF5\xDCFF"},
+        {"overlong NUL", "\xC0\x80", u"\xDCC0\xDC80"},
+        {"overlong slash", "a\xE0\x80\xAF", u"a\xDCE0\xDC80\xDCAF"},
+        {"encoded surrogate", "\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+        {"truncated at the end", "a\xE2\x82", u"a\xDCE2\xDC82"},
+        {"truncated before a character",
+         "\xF0\x9F\x98"
+         "b",
+         u"\xDCF0\xDC9F\xDC98"
+         "b"},
+        {"escaped byte after a pair", "\xF0\x9F\x98\x80\x80", u"\U0001F600\xDC80"},
+    };
+    for (const auto &c : cases) {
+        const String s(c.bytes);
+        EXPECT_EQ(s.View(), c.wide) << c.what;
+        EXPECT_EQ(s.ToUtf8(), c.bytes) << c.what;
+        EXPECT_EQ(std::string(s.Narrow()), c.bytes) << c.what;
+        EXPECT_EQ(rare::Utf16ToUtf8(rare::Utf8ToUtf16(c.bytes)), c.bytes) << c.what;
+    }
+    // Names that differ only in their invalid bytes stay different.
+    EXPECT_NE(String("x\xE9"), String("x\xE8"));
+    EXPECT_NE(String("x\xE9"), String("x\xEF\xBF\xBD"));
+}
+
+TEST(String, TextAndDisplayForms)
+{
+    // What reaches a person or a file that must be UTF-8: every unpaired
+    // surrogate is U+FFFD, one per escaped byte.
+    const struct
+    {
+        const char *what;
+        std::u16string wide;
+        std::string bytes; // ToUtf8: for the system calls
+        std::string text;  // ToTextUtf8, and the UTF-8 of DisplayText
+        bool lone;
+    } cases[] = {
+        {"valid", u"\u00E9\U0001F600", "\xC3\xA9\xF0\x9F\x98\x80", "\xC3\xA9\xF0\x9F\x98\x80",
+         false},
+        {"escaped byte", u"caf\xDCE9", "caf\xE9", "caf\xEF\xBF\xBD", true},
+        {"lone high surrogate", u"x\xD800y", "x?y", "x\xEF\xBF\xBDy", true},
+        {"lone low surrogate below the escapes", u"x\xDC7F", "x?", "x\xEF\xBF\xBD", true},
+        {"high surrogate at the end", u"x\xD83D", "x?", "x\xEF\xBF\xBD", true},
+        {"reversed pair", u"\xDE00\xD83D", "??", "\xEF\xBF\xBD\xEF\xBF\xBD", true},
+    };
+    for (const auto &c : cases) {
+        const String s(std::u16string_view(c.wide));
+        EXPECT_EQ(s.ToUtf8(), c.bytes) << c.what;
+        EXPECT_EQ(s.ToTextUtf8(), c.text) << c.what;
+        EXPECT_EQ(rare::DisplayText(s).ToUtf8(), c.text) << c.what;
+        EXPECT_EQ(rare::HasLoneSurrogates(s), c.lone) << c.what;
+        EXPECT_FALSE(rare::HasLoneSurrogates(rare::DisplayText(s))) << c.what;
+    }
+    // Bytes read as a text never hold an escaped byte.
+    EXPECT_EQ(rare::TextFromUtf8("a\xFF\xC0\x80"
+                                 "b"),
+              String(u"a\uFFFD\uFFFD\uFFFDb"));
+    EXPECT_EQ(rare::TextFromUtf8("\xE2\x82\xAC"), String(u"\u20AC"));
+}
+
 TEST(String, NarrowConversions)
 {
-    // Invalid UTF-8 becomes U+FFFD; an unpaired surrogate narrows to "?".
-    EXPECT_EQ(String("a\xFF"
-                     "b"),
-              String(u"a\uFFFDb"));
-    EXPECT_EQ(String("\xC0\x80"), String(u"\uFFFD\uFFFD")) << "overlong NUL";
-    EXPECT_STREQ(String(u"x\xD800y").Narrow(), "x?y");
     const String all(u"\u00E9\u20AC\U0001F600");
     EXPECT_STREQ(all.Narrow(), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_EQ(String(all.Narrow()), all);
     // The worst case for the mirror: three bytes for every unit.
     const String wide(std::u16string(1000, u'\u20AC'));
     EXPECT_EQ(std::string(wide.Narrow()).size(), 3000u);
+    EXPECT_EQ(String(std::u16string(1000, u'\xD800')).ToTextUtf8().size(), 3000u);
 }
 
 TEST(String, MakeUpperAndSameChar)

@@ -158,6 +158,24 @@ TEST_F(IniRegistryTest, AwkwardTextsRoundTrip)
     EXPECT_EQ(registry.ReadString(lmx::SettingsSection, u"Name.with.points", u""), String(u"p"));
 }
 
+TEST_F(IniRegistryTest, NameBytesThatAreNotUtf8AreStoredAsReplacementCharacters)
+{
+    // The file is UTF-8 text: a path whose name holds a byte that is not
+    // UTF-8 is kept as it shows, and the save still succeeds.
+    {
+        IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
+        registry.WriteString(lmx::SettingsSection, u"LeftFile.text", String("/tmp/caf\xE9.txt"));
+        registry.WriteString(lmx::SettingsSection, u"Lone",
+                             u"a\xD800"
+                             u"b");
+        ASSERT_TRUE(registry.Flush());
+    }
+    IniRegistry registry(QStringLiteral("Brenholt"), QStringLiteral("Lorrimax"), Folders());
+    EXPECT_EQ(registry.ReadString(lmx::SettingsSection, u"LeftFile.text", u""),
+              String(u"/tmp/caf\uFFFD.txt"));
+    EXPECT_EQ(registry.ReadString(lmx::SettingsSection, u"Lone", u""), String(u"a\uFFFDb"));
+}
+
 TEST_F(IniRegistryTest, HandEditedGarbageLoadsAsDefaults)
 {
     WriteFile(ProfilePath(), "[Settings]\n"

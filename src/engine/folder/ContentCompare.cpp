@@ -1,10 +1,6 @@
 #include "src/engine/folder/ContentCompare.h"
 
-#include "rare/Report.h"
-#include "rare/TempFile.h"
 #include "rare/UniqueFd.h"
-#include "src/engine/folder/FileOperations.h"
-#include "src/engine/folder/FolderEntry.h"
 #include "src/engine/text/DiffRunner.h"
 
 #include <algorithm>
@@ -12,10 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace lmx {
 
@@ -86,48 +80,6 @@ bool BlocksDiffer(InputFile &left, InputFile &right, off_t size)
     return false;
 }
 
-// The paths as diff is given them, which is as text.  A path whose bytes
-// are not valid UTF-8 has no such spelling (its U+FFFD would name another
-// entry, or none), so diff gets a link of a plain name to it, in a private
-// temporary folder that goes with this object.
-class DiffPaths
-{
-public:
-    ~DiffPaths()
-    {
-        if (!links_.empty())
-            RemoveTree(links_);
-    }
-
-    // False (reported) when a needed link cannot be made.
-    bool Add(const std::string &path)
-    {
-        rare::String text(path, rare::CodePage::Utf8);
-        if (text.ToUtf8() != path) {
-            if (links_.empty())
-                links_ = rare::CreateTempFolder(rare::TempPrefix()).ToUtf8();
-            if (links_.empty())
-                return false;
-            const std::string link = JoinPath(links_, std::to_string(texts_.size()));
-            const std::string target =
-                path.front() == '/' ? path : JoinPath(std::filesystem::current_path(), path);
-            if (symlink(target.c_str(), link.c_str()) != 0) {
-                LMX_WARNING("cannot hand '%s' to diff: %s", path.c_str(), std::strerror(errno));
-                return false;
-            }
-            text = rare::String(link, rare::CodePage::Utf8);
-        }
-        texts_.push_back(std::move(text));
-        return true;
-    }
-
-    const rare::String &operator[](std::size_t i) const { return texts_[i]; }
-
-private:
-    std::string links_;
-    std::vector<rare::String> texts_;
-};
-
 } // namespace
 
 bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath)
@@ -164,12 +116,12 @@ bool FullContentCompare(const std::string &leftPath, const std::string &rightPat
     // counts as equal here too.
     if (!InputFile(leftPath).IsOpen() || !InputFile(rightPath).IsOpen())
         return false;
-    DiffPaths paths;
-    if (!paths.Add(leftPath) || !paths.Add(rightPath))
-        return false;
-    bool differ = false;
+    // A String holds the paths' bytes whole, so diff is given the very files.
     // A failed run has been reported; a cancelled one ends the listing.
-    return DiffQuietly(paths[0], paths[1], settings, differ, cancel) == ResultCode::Done && differ;
+    bool differ = false;
+    return DiffQuietly(rare::String(leftPath), rare::String(rightPath), settings, differ, cancel) ==
+               ResultCode::Done &&
+           differ;
 }
 
 } // namespace lmx

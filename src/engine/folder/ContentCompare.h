@@ -26,9 +26,8 @@ bool QuickContentCompareSized(const std::string &leftPath, const std::string &ri
 // The external diff's quiet answer, with the blank, empty-line and case
 // options of text comparisons.  A failed run counts as equal (diff's runner
 // reports it); an output whose size cannot be read counts as a difference.
-// Paths are the system's bytes; diff reaches one that is not valid UTF-8
-// through a temporary link.  A request on `cancel` stops diff at once (the
-// answer is then no difference).
+// Paths are the system's bytes (names need not be valid UTF-8).  A request
+// on `cancel` stops diff at once (the answer is then no difference).
 bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
                         const ComparisonSettings &settings,
                         const rare::CancelFlag *cancel = nullptr);

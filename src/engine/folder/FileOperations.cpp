@@ -256,8 +256,9 @@ bool CopyTree(const std::string &source, const std::string &target, OperationPro
 bool RemoveTree(const std::string &path)
 {
     // The foundation's removal works on folder descriptors, so a folder
-    // swapped for a link while the tree goes is never followed.
-    return rare::RemoveSystemPath(path);
+    // swapped for a link while the tree goes is never followed.  Nothing
+    // there is no failure worth a report.
+    return EntryExists(path) && rare::RemovePath(rare::String(path));
 }
 
 bool EntryExists(const std::string &path)

@@ -35,7 +35,7 @@ void FolderAction::RecordNames()
     names_.clear();
     for (const RowState &entry : entries) {
         const auto &row = static_cast<const FolderItem &>(*entry.row);
-        names_.push_back({row.EntryFileName(LeftSide), {}, row.EntryFileName(RightSide)});
+        names_.push_back({row.EntryName(LeftSide).ToUtf8(), {}, row.EntryName(RightSide).ToUtf8()});
     }
 }
 

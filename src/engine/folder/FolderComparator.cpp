@@ -137,8 +137,8 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
         contentDiffers = QuickCompare(folders, left, right);
     } else if (settings_.compareFull) {
         contentDiffers =
-            FullContentCompare(JoinPath(folders[0], left.fileName),
-                               JoinPath(folders[1], right.fileName), comparison_, cancel_);
+            FullContentCompare(JoinPath(folders[0], left.name.ToUtf8()),
+                               JoinPath(folders[1], right.name.ToUtf8()), comparison_, cancel_);
     }
     if (contentDiffers) {
         verdict.marks[LeftSide] |= MarkContent;
@@ -152,8 +152,8 @@ PairVerdict FolderComparator::ComparePair(const std::array<std::string, 2> &fold
 bool FolderComparator::QuickCompare(const std::array<std::string, 2> &folders,
                                     const FolderEntry &left, const FolderEntry &right) const
 {
-    const std::string leftPath = JoinPath(folders[0], left.fileName);
-    const std::string rightPath = JoinPath(folders[1], right.fileName);
+    const std::string leftPath = JoinPath(folders[0], left.name.ToUtf8());
+    const std::string rightPath = JoinPath(folders[1], right.name.ToUtf8());
     // Two regular files just seen: their sizes are known, and files of
     // different sizes differ without a byte read.
     if (left.isRegular && right.isRegular) {
@@ -169,7 +169,8 @@ bool FolderComparator::CompareFolderPair(const std::array<std::string, 2> &folde
 {
     if (left.isLink || right.isLink)
         return false;
-    return FoldersDiffer(JoinPath(folders[0], left.fileName), JoinPath(folders[1], right.fileName));
+    return FoldersDiffer(JoinPath(folders[0], left.name.ToUtf8()),
+                         JoinPath(folders[1], right.name.ToUtf8()));
 }
 
 bool FolderComparator::FoldersDiffer(const std::string &left, const std::string &right)

@@ -1,5 +1,6 @@
 #include "src/engine/folder/FolderComparisonJob.h"
 
+#include "rare/FileSystem.h"
 #include "rare/Locale.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ public:
         FolderItem &item =
             Add(verdict.differs ? RowKind::Different : RowKind::Same, LeftSide, left);
         item.names[RightSide] = right.name;
-        item.fileNames[RightSide] = right.fileName;
         item.marks = verdict.marks;
     }
 
@@ -40,13 +40,13 @@ private:
     {
         auto item = std::make_unique<FolderItem>(kind);
         item->names[side] = entry.name;
-        item->fileNames[side] = entry.fileName;
         item->isFolder = entry.isFolder;
         if (entry.isFolder) {
             item->icon = IconKeyFor(true, {});
         } else {
-            const std::string path = JoinPath(folders_[side == LeftSide ? 0 : 1], entry.fileName);
-            item->icon = IconKeyFor(false, rare::String(path, rare::CodePage::Utf8));
+            const std::string path =
+                JoinPath(folders_[side == LeftSide ? 0 : 1], entry.name.ToUtf8());
+            item->icon = IconKeyFor(false, rare::String(path));
         }
         FolderItem &added = *item;
         job_.items.push_back(std::move(item));
@@ -107,6 +107,12 @@ ResultCode FolderComparisonJob::RunWith(FolderComparator &comparator,
     }
     SortFolderRows(items);
     return ResultCode::Done;
+}
+
+rare::String FolderComparisonJob::EntryPath(const FolderItem &row, int side) const
+{
+    const rare::String &name = row.EntryName(side);
+    return name.IsEmpty() ? rare::String() : rare::JoinPath(paths[side], name);
 }
 
 void FolderComparisonJob::SwapSides()

@@ -28,16 +28,19 @@ public:
     // Lists the level with a comparator of the caller's (the recursive
     // report shares one across levels).  Answers as Run.
     ResultCode RunWith(FolderComparator &comparator);
-    // The same for the two folders given as the system's bytes (names need
-    // not be valid UTF-8, so `paths` may not spell them exactly).
-    ResultCode RunWith(FolderComparator &comparator, const std::array<std::string, 2> &folders);
 
     void SwapSides() override;
 
     const FolderSettings &Folder() const { return folderSettings_; }
     FolderItem *FolderItemAt(int index) const { return static_cast<FolderItem *>(ItemAt(index)); }
+    // The path of the entry that `row` shows on `side` (its folder joined with
+    // EntryName), for the comparison that opening the row starts: the very
+    // entry, whatever bytes its name holds.  Empty where the side shows none.
+    rare::String EntryPath(const FolderItem &row, int side) const;
 
 private:
+    ResultCode RunWith(FolderComparator &comparator, const std::array<std::string, 2> &folders);
+
     FolderSettings folderSettings_;
 };
 

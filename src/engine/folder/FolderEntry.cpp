@@ -76,8 +76,7 @@ bool ScanFolder(const std::string &folder, EntryList &out, bool readOnly)
         if (IsDotOrDotDot(item->d_name))
             continue;
         FolderEntry &entry = out.emplace_back();
-        entry.fileName = item->d_name;
-        entry.name = rare::String(std::string_view(entry.fileName), rare::CodePage::Utf8);
+        entry.name = rare::String(std::string_view(item->d_name));
         if (item->d_name[0] == '.')
             entry.attributes |= AttrHidden;
         Examine(dirFd, *item, entry, readOnly);
@@ -86,7 +85,7 @@ bool ScanFolder(const std::string &folder, EntryList &out, bool readOnly)
 
 void AddReadOnly(const std::string &folder, FolderEntry &entry)
 {
-    if (entry.statusKnown && IsReadOnly(AT_FDCWD, JoinPath(folder, entry.fileName).c_str()))
+    if (entry.statusKnown && IsReadOnly(AT_FDCWD, JoinPath(folder, entry.name.ToUtf8()).c_str()))
         entry.attributes |= AttrReadOnly;
 }
 

@@ -15,12 +15,12 @@ namespace lmx {
 constexpr std::uint8_t AttrHidden = 0x01;
 constexpr std::uint8_t AttrReadOnly = 0x02;
 
-// A name on disk is a run of bytes that need not be valid UTF-8; every file
-// operation therefore uses `fileName`, never the decoded `name`.
+// A name on disk is a run of bytes that need not be valid UTF-8; `name`
+// holds them without loss (rare/String.h), and `name.ToUtf8()` gives them
+// back for the file operations.
 struct FolderEntry
 {
-    rare::String name;         // without any path, for display and matching
-    std::string fileName;      // the same name as the system's bytes, for I/O
+    rare::String name;         // without any path
     std::uint8_t isFolder = 0; // 1 for a subfolder (or a link to one)
     std::uint8_t attributes = 0;
     // Read in the same pass as the listing, so a comparison costs one status

@@ -17,18 +17,12 @@ void FolderItem::SwapSides()
 {
     SwapResultSides();
     std::swap(names[LeftSide], names[RightSide]);
-    std::swap(fileNames[LeftSide], fileNames[RightSide]);
     std::swap(marks[LeftSide], marks[RightSide]);
 }
 
 const rare::String &FolderItem::EntryName(int side) const
 {
     return names[ShownSide(*this, side)];
-}
-
-const std::string &FolderItem::EntryFileName(int side) const
-{
-    return fileNames[ShownSide(*this, side)];
 }
 
 } // namespace lmx

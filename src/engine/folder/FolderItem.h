@@ -1,8 +1,8 @@
 // One row of a folder comparison.
 #pragma once
 
-#include "src/engine/job/ComparisonJob.h"
 #include "src/engine/folder/IconKey.h"
+#include "src/engine/job/ComparisonJob.h"
 
 #include <array>
 #include <cstdint>
@@ -28,14 +28,12 @@ public:
     void SwapSides();
 
     // The name this row shows on `side`: its own, or the opposite side's
-    // when the side was filled by a copy (flag OtherLine).  `fileName`
-    // answers the same as the system's bytes, for file operations.
+    // when the side was filled by a copy (flag OtherLine).  Its ToUtf8 is
+    // the name's bytes, for file operations.
     const rare::String &EntryName(int side) const;
-    const std::string &EntryFileName(int side) const;
 
     // Per side; empty where the entry does not exist, always on side 1.
     std::array<rare::String, SideCount> names;
-    std::array<std::string, SideCount> fileNames;
     std::uint8_t isFolder = 0;
     // One-sided rows: the entry's attribute bits (AttrHidden, AttrReadOnly)
     // on its side.  Pairs: the difference marks on each side.

@@ -10,19 +10,14 @@ namespace lmx {
 
 namespace {
 
-// Whether the text of the entry's name spells its bytes.  Bytes that are
-// not valid UTF-8 are read as U+FFFD, so different names can read alike.
-bool NameIsExact(const FolderEntry &entry)
-{
-    return entry.name.ToUtf8() == entry.fileName;
-}
-
-// Names equal as text are partners only when the texts stand for their
-// bytes: of two names with bytes that are not valid UTF-8 nothing is known
-// but the bytes, so those must be the same.
+// Names that collate equal are partners only when both are texts: a name
+// holding bytes that are not valid UTF-8 (escaped bytes, rare/String.h) is
+// known by nothing but its bytes, and the collation may weigh two such bytes
+// alike, so such a name pairs only with the very same name.
 bool SameName(const FolderEntry &a, const FolderEntry &b)
 {
-    return a.fileName == b.fileName || (NameIsExact(a) && NameIsExact(b));
+    return a.name == b.name ||
+           (!rare::HasLoneSurrogates(a.name) && !rare::HasLoneSurrogates(b.name));
 }
 
 // The right entries by case fold: each key leads to the chain of entries

@@ -1,22 +1,15 @@
 #include "src/engine/report/FolderReport.h"
 
+#include "rare/FileSystem.h"
 #include "rare/Resources.h"
+#include "src/engine/StringIds.h"
 #include "src/engine/folder/FolderComparisonJob.h"
 #include "src/engine/report/HtmlOutput.h"
 #include "src/engine/report/HtmlReport.h"
-#include "src/engine/StringIds.h"
-
-#include <sys/stat.h>
 
 namespace lmx {
 
 namespace {
-
-bool IsLink(const std::string &path)
-{
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
 
 class FolderReportWriter
 {
@@ -29,10 +22,9 @@ public:
     {}
 
     // The rows of one level; then, when recursive, the levels below its
-    // differing subfolders.  `folders` are the level's folders as bytes,
-    // `relative` its path below the compared folders (empty at the top).
-    void WriteLevel(const FolderComparisonJob &job, const std::array<std::string, 2> &folders,
-                    const std::string &relative)
+    // differing subfolders.  `relative` is the level's path below the
+    // compared folders (empty at the top).
+    void WriteLevel(const FolderComparisonJob &job, const rare::String &relative)
     {
         for (int i = 0; i < job.ItemCount(); ++i)
             WriteRow(*job.FolderItemAt(i));
@@ -41,29 +33,27 @@ public:
         for (int i = 0; i < job.ItemCount(); ++i) {
             const FolderItem &row = *job.FolderItemAt(i);
             if (row.kind == RowKind::Different && row.isFolder)
-                WriteSubfolder(job, row, folders, relative);
+                WriteSubfolder(job, row, relative);
         }
     }
 
 private:
     void WriteSubfolder(const FolderComparisonJob &parent, const FolderItem &row,
-                        const std::array<std::string, 2> &folders, const std::string &relative)
+                        const rare::String &relative)
     {
-        const std::array<std::string, 2> below{JoinPath(folders[0], row.fileNames[LeftSide]),
-                                               JoinPath(folders[1], row.fileNames[RightSide])};
-        if (IsLink(below[0]) || IsLink(below[1]))
+        const rare::String left = parent.EntryPath(row, LeftSide);
+        const rare::String right = parent.EntryPath(row, RightSide);
+        if (rare::IsSymbolicLink(left) || rare::IsSymbolicLink(right))
             return;
-        const std::string path = JoinPath(relative, row.names[LeftSide].ToUtf8());
-        FolderComparisonJob job(rare::String(below[0], rare::CodePage::Utf8),
-                                rare::String(below[1], rare::CodePage::Utf8), parent.Settings(),
-                                parent.Folder());
-        if (job.RunWith(comparator_, below) != ResultCode::Done)
+        const rare::String path = rare::JoinPath(relative, row.names[LeftSide]);
+        FolderComparisonJob job(left, right, parent.Settings(), parent.Folder());
+        if (job.RunWith(comparator_) != ResultCode::Done)
             return; // gone or unreadable since the level above was listed
         out_.Append("</TABLE>\n<BR>\n<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" "
                     "WIDTH=\"100%\">\n<TR><TD COLSPAN=\"2\"><B>");
         out_.AppendEscaped(path);
         out_.Append("</B></TD></TR>\n");
-        WriteLevel(job, below, path);
+        WriteLevel(job, path);
     }
 
     void WriteRow(const FolderItem &row)
@@ -77,14 +67,14 @@ private:
             if (name.IsEmpty() || (row.flags[side] & RowFlag::Removed)) {
                 out_.Append("&nbsp;");
             } else {
-                out_.AppendEscaped(name.ToUtf8());
+                out_.AppendEscaped(name);
                 if (row.isFolder)
                     out_.Append('/');
                 if (row.kind == RowKind::Different) {
                     const rare::String note = DifferenceNote(row, side);
                     if (!note.IsEmpty()) {
                         out_.Append(" <SMALL>");
-                        out_.AppendEscaped(note.ToUtf8());
+                        out_.AppendEscaped(note);
                         out_.Append("</SMALL>");
                     }
                 }
@@ -140,8 +130,7 @@ bool WriteFolderReport(const FolderComparisonJob &job, FolderComparator &compara
     if (written) {
         WriteReportHead(out, job.paths[LeftSide], job.paths[RightSide], job.CountDifferences(),
                         options.time);
-        FolderReportWriter(out, comparator, options)
-            .WriteLevel(job, {job.paths[LeftSide].ToUtf8(), job.paths[RightSide].ToUtf8()}, {});
+        FolderReportWriter(out, comparator, options).WriteLevel(job, {});
         WriteReportEnd(out);
         written = out.Close();
     }

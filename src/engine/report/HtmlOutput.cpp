@@ -166,10 +166,10 @@ void HtmlOutput::Append(std::string_view text)
     used_ += text.size();
 }
 
-void HtmlOutput::AppendEscaped(std::string_view text)
+void HtmlOutput::AppendEscaped(const rare::String &text)
 {
     scratch_.clear();
-    AppendHtmlEscaped(scratch_, text);
+    AppendHtmlEscaped(scratch_, text.ToTextUtf8());
     Append(scratch_);
 }
 

@@ -3,9 +3,11 @@
 //
 // Pages are UTF-8 with LF line breaks.  Texts taken from outside (paths,
 // file lines) are always escaped, so that a file named "<script>" stays text,
-// and links to files are written as file:// URLs with the path
-// percent-encoded.  The page replaces its target only when all of it was
-// written (rare::AtomicFile), so an existing page is never left half-written.
+// and links to files are written as file:// URLs with the path's bytes
+// percent-encoded, so that a link reaches the very file even where the name
+// is not valid UTF-8 and the page shows it with U+FFFD.  The page replaces
+// its target only when all of it was written (rare::AtomicFile), so an
+// existing page is never left half-written.
 #pragma once
 
 #include "rare/AtomicFile.h"
@@ -40,8 +42,11 @@ public:
 
     void Append(std::string_view text);
     void Append(char c) { *Room(1) = c, ++used_; }
-    void AppendEscaped(std::string_view text);
-    // A file:// URL of the absolute path (rare::FileUrl: percent-encoded).
+    // A text or a name as a person reads it (rare::String::ToTextUtf8: a
+    // name's bytes that are not UTF-8 show as U+FFFD), escaped.
+    void AppendEscaped(const rare::String &text);
+    // A file:// URL of the absolute path (rare::FileUrl: its bytes
+    // percent-encoded).
     void AppendFileUrl(const rare::String &path);
     void AppendColour(std::uint32_t colour);
     void AppendUnsigned(unsigned long value);

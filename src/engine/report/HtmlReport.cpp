@@ -1,9 +1,9 @@
 #include "src/engine/report/HtmlReport.h"
 
 #include "rare/Resources.h"
-#include "src/engine/settings/AppSettings.h"
 #include "src/engine/report/HtmlOutput.h"
 #include "src/engine/report/OrderedRenderer.h"
+#include "src/engine/settings/AppSettings.h"
 #include "src/engine/text/TextComparisonJob.h"
 
 #include <algorithm>
@@ -222,7 +222,7 @@ void AppendFileLink(HtmlOutput &out, const rare::String &path)
     out.Append("<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR><TD ALIGN=\"center\"><A HREF=\"");
     out.AppendFileUrl(path);
     out.Append("\">");
-    out.AppendEscaped(path.ToUtf8());
+    out.AppendEscaped(path);
     out.Append("</A></TD></TR></TABLE></TD>");
 }
 
@@ -259,16 +259,16 @@ void WriteReportHead(HtmlOutput &out, const rare::String &leftPath, const rare::
     out.Append("<HTML>\n<HEAD>\n"
                "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
                "<TITLE>");
-    out.AppendEscaped(leftPath.ToUtf8());
+    out.AppendEscaped(leftPath);
     out.Append(", ");
-    out.AppendEscaped(rightPath.ToUtf8());
+    out.AppendEscaped(rightPath);
     out.Append("</TITLE>\n</HEAD>\n"
                "<BODY BGCOLOR=\"#FFFFFF\">\n"
                "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\">\n"
                "<TR><TD ALIGN=\"center\" COLSPAN=\"2\"><B>");
-    out.AppendEscaped(DifferenceCountText(differenceCount).ToUtf8());
+    out.AppendEscaped(DifferenceCountText(differenceCount));
     out.Append("</B> (");
-    out.AppendEscaped(ReportDateText(time != 0 ? time : rare::Now()).ToUtf8());
+    out.AppendEscaped(ReportDateText(time != 0 ? time : rare::Now()));
     out.Append(")</TD></TR>\n\n<TR><TD WIDTH=\"50%\">");
     AppendFileLink(out, leftPath);
     out.Append("\n<TD WIDTH=\"50%\">");

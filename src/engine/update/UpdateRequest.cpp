@@ -110,7 +110,7 @@ std::string BuildUpdateRequest(const rare::String &server, const rare::String &l
                "Accept-Charset: ISO-8859-1,*\r\nUser-Agent: ";
     request += "Lorrimax";
     request += " Update Checker\r\nHost: ";
-    request += server.ToUtf8();
+    request += server.ToTextUtf8();
     request += "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 0\r\n"
                "Connection: Keep-Alive\r\nKeep-Alive: 300\r\nCache-Control: no-cache\r\n\r\n";
     return request;
@@ -148,7 +148,8 @@ bool RequestUpdateInfo(const rare::String &server, rare::String &response, int r
         return false;
     }
     // Converted once, whole: a piece boundary may fall inside a character.
-    response = rare::String(std::string_view(answer));
+    // The answer is a text: what is not UTF-8 in it reads as U+FFFD.
+    response = rare::TextFromUtf8(answer);
     return true;
 }
 
