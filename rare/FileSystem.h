@@ -1,7 +1,8 @@
 // File-system utilities over String paths: path text, tests and attributes,
 // creating and deleting, well-known folders, the installation folder and error
-// texts.  Paths are POSIX paths with "/" as separator, converted to UTF-8 for
-// the system calls.
+// texts.  Paths are POSIX paths with "/" as separator, converted back to
+// their bytes for the system calls (String::ToUtf8, lossless for names that
+// are not valid UTF-8).
 //
 // Every function may be called from any thread.  None throws; failures are
 // answered as false, -1 or an empty text, and the operations that change the
@@ -46,8 +47,9 @@ String CurrentFolder();
 // CaptureStartFolder early in main, before any thread or folder change.
 String StartFolder();
 void CaptureStartFolder();
-// A "file://" URL for an absolute path, with every byte outside the
-// unreserved set and "/" percent-encoded (UTF-8).
+// A "file://" URL for an absolute path, with every byte of the path outside
+// the unreserved set and "/" percent-encoded, so the URL names the very file
+// even where its name is not valid UTF-8.
 String FileUrl(const String &path);
 // The absolute folders of a colon-separated search list (PATH, XDG_DATA_DIRS),
 // in order.  Empty and relative entries are skipped: they would name the

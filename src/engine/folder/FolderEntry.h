@@ -49,9 +49,9 @@ bool ScanFolder(const std::string &folder, EntryList &out, bool readOnly = true)
 // user may not write it.
 void AddReadOnly(const std::string &folder, FolderEntry &entry);
 
-// rare::JoinPath for paths kept as the system's bytes (names need not be
-// valid UTF-8): one "/" between the parts, trailing separators of the folder
-// removed first; an empty folder gives the name unchanged.
+// rare::JoinPath for paths as the system's bytes (a String's ToUtf8): one "/"
+// between the parts, trailing separators of the folder removed first; an
+// empty folder gives the name unchanged.
 std::string JoinPath(const std::string &folder, const std::string &name);
 
 } // namespace lmx
