@@ -12,6 +12,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace lmx {
 namespace {
@@ -141,51 +143,113 @@ TEST(ComparisonSession, OnlyTheLatestStartIsAdopted)
     EXPECT_EQ(session.Job(), adopted);
 }
 
-TEST(ComparisonSession, StartRunsTheJobOnAWorkerAndItsSinkBringsTheToken)
+// What the workers handed over, in order of arrival: the job, its code and
+// the token its sink was made for.
+class Mailbox
 {
+public:
     struct Delivery
     {
-        std::mutex mutex;
-        std::condition_variable arrived;
         std::unique_ptr<ComparisonJob> job;
-        StartToken token = 0;
-        ResultCode code = ResultCode::Done;
-    } delivery;
+        ResultCode code;
+        StartToken token;
+    };
+
+    ComparisonSession::SinkMaker Maker()
+    {
+        return [this](StartToken token) { return std::make_unique<Sink>(*this, token); };
+    }
+
+    // The first `count` deliveries, waiting up to ten seconds for them.
+    std::vector<Delivery> Wait(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait_for(lock, std::chrono::seconds(10),
+                          [this, count] { return deliveries_.size() >= count; });
+        return std::move(deliveries_);
+    }
+
+private:
     class Sink : public CompletionSink
     {
     public:
-        Sink(Delivery &d, StartToken t)
-            : delivery_(d)
-            , token_(t)
+        Sink(Mailbox &box, StartToken token)
+            : box_(box)
+            , token_(token)
         {}
         void ComparisonDone(std::unique_ptr<ComparisonJob> job, ResultCode code) override
         {
-            const std::lock_guard<std::mutex> lock(delivery_.mutex);
-            delivery_.job = std::move(job);
-            delivery_.token = token_;
-            delivery_.code = code;
-            delivery_.arrived.notify_one();
+            const std::lock_guard<std::mutex> lock(box_.mutex_);
+            box_.deliveries_.push_back({std::move(job), code, token_});
+            box_.arrived_.notify_all();
         }
 
     private:
-        Delivery &delivery_;
+        Mailbox &box_;
         StartToken token_;
     };
 
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<Delivery> deliveries_;
+};
+
+// A job that runs until it is asked to stop.
+class EndlessJob : public KindsJob
+{
+public:
+    EndlessJob()
+        : KindsJob("D")
+    {}
+    ResultCode Run() override
+    {
+        while (!CancelRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ResultCode::Cancelled;
+    }
+};
+
+TEST(ComparisonSession, StartRunsTheJobOnAWorkerAndItsSinkBringsTheToken)
+{
+    Mailbox mailbox;
     ComparisonSession session;
-    const StartToken token =
-        session.Start(std::make_unique<KindsJob>("SD"),
-                      [&delivery](StartToken t) { return std::make_unique<Sink>(delivery, t); });
+    const StartToken token = session.Start(std::make_unique<KindsJob>("SD"), mailbox.Maker());
     EXPECT_EQ(session.State(), ComparisonState::Comparing);
-    std::unique_lock<std::mutex> lock(delivery.mutex);
-    ASSERT_TRUE(delivery.arrived.wait_for(lock, std::chrono::seconds(10),
-                                          [&delivery] { return delivery.job != nullptr; }));
-    EXPECT_EQ(delivery.token, token);
-    ASSERT_TRUE(
-        session.Complete(delivery.token, std::move(delivery.job), delivery.code, false).latest);
+    std::vector<Mailbox::Delivery> got = mailbox.Wait(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].token, token);
+    ASSERT_TRUE(session.Complete(got[0].token, std::move(got[0].job), got[0].code, false).latest);
     EXPECT_EQ(session.DifferenceCount(), 1);
 }
 
+// A recomparison while comparing, and closing the window, stop the running
+// job; its late completion changes nothing.
+TEST(ComparisonSession, RecomparingOrClosingCancelsTheRunningJob)
+{
+    Mailbox mailbox;
+    {
+        ComparisonSession session;
+        const StartToken first = session.Start(std::make_unique<EndlessJob>(), mailbox.Maker());
+        const StartToken second = session.Start(std::make_unique<KindsJob>("D"), mailbox.Maker());
+        std::vector<Mailbox::Delivery> got = mailbox.Wait(2);
+        ASSERT_EQ(got.size(), 2u) << "the endless job stopped";
+        for (Mailbox::Delivery &delivery : got) {
+            const bool stopped = delivery.token == first;
+            EXPECT_EQ(delivery.code, stopped ? ResultCode::Cancelled : ResultCode::Done);
+            EXPECT_EQ(
+                session.Complete(delivery.token, std::move(delivery.job), delivery.code, false)
+                    .latest,
+                delivery.token == second);
+        }
+        EXPECT_EQ(session.State(), ComparisonState::Compared);
+        EXPECT_EQ(session.LastResult(), ResultCode::Done);
+
+        session.Start(std::make_unique<EndlessJob>(), mailbox.Maker());
+    }
+    const std::vector<Mailbox::Delivery> got = mailbox.Wait(1);
+    ASSERT_EQ(got.size(), 1u) << "the closed session's job stopped";
+    EXPECT_EQ(got[0].code, ResultCode::Cancelled);
+}
 TEST(ComparisonSession, ScrollToFirstMakesTheFirstDifferenceCurrent)
 {
     struct Case

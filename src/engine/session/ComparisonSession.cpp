@@ -33,9 +33,11 @@ ComparisonSession::~ComparisonSession()
 
 void ComparisonSession::CancelRunning()
 {
-    // The completion of the running job no longer counts (its token is not
-    // awaited any more); the job itself runs on to its end.  This is the
-    // place to ask it to stop early once jobs can be cancelled.
+    // The job stops early and ends Cancelled; its completion would not count
+    // anyway, as its token is no longer awaited.
+    if (runningCancel_)
+        runningCancel_->Request();
+    runningCancel_.reset();
     running_ = 0;
 }
 
@@ -63,7 +65,7 @@ StartToken ComparisonSession::Begin()
 StartToken ComparisonSession::Start(std::unique_ptr<ComparisonJob> job, const SinkMaker &makeSink)
 {
     const StartToken token = Begin();
-    StartComparison(std::move(job), makeSink(token));
+    runningCancel_ = StartComparison(std::move(job), makeSink(token));
     return token;
 }
 
@@ -75,6 +77,7 @@ ComparisonSession::Completion ComparisonSession::Complete(StartToken token,
     if (token == 0 || token != running_)
         return done; // not awaited: the job goes with this call
     running_ = 0;
+    runningCancel_.reset();
     done.latest = true;
     lastResult_ = code;
     if (code == ResultCode::Done && job) {

@@ -92,27 +92,29 @@ public:
     explicit ComparisonSession(Listener *listener = nullptr);
     ComparisonSession(const ComparisonSession &) = delete;
     ComparisonSession &operator=(const ComparisonSession &) = delete;
-    // A comparison still running is cancelled; its completion finds no
-    // session and is dropped by the window's relay.
+    // A comparison still running is cancelled; its completion (Cancelled)
+    // finds no session and is dropped by the window's relay.
     ~ComparisonSession() override;
 
     // The common start, after the window made sure nothing is to be kept:
     // the state becomes Comparing; the model, the undo history and the
     // version stamps go (the action counter stays); a comparison still
-    // running is cancelled.  The paths and the current row stay, so that a
-    // recomparison of the same files keeps its place.  Answers the token the
+    // running is cancelled, and its completion no longer counts.  The paths and the current row
+    // stay, so that a recomparison of the same files keeps its place.  Answers the token the
     // completion of this start must bring.
     StartToken Begin();
     // Begin, then runs `job` on a worker of its own with the sink that
-    // makeSink makes for the new token.
+    // makeSink makes for the new token, keeping its cancel request until the
+    // completion.
     StartToken Start(std::unique_ptr<ComparisonJob> job, const SinkMaker &makeSink);
     // The job of start `token` finished with `code`.  Only the latest start
     // counts: any other completion destroys its job and changes nothing.
     // Code 0 adopts the job (state Compared; the current row is kept, clamped,
     // when the job compares the same paths, else row 0); any other code
-    // destroys it (state Failed, no paths, row, side and count 0).  With
-    // scrollToFirst and a difference, the current row becomes the first
-    // difference's first row.
+    // destroys it (state Failed, no paths, row, side and count 0; for
+    // Cancelled, a job stopped from outside as at quitting, the window shows
+    // no message).  With scrollToFirst and a difference, the current row
+    // becomes the first difference's first row.
     Completion Complete(StartToken token, std::unique_ptr<ComparisonJob> job, ResultCode code,
                         bool scrollToFirst);
 
@@ -184,7 +186,7 @@ private:
     // Shows the difference that `found` names, if any.
     std::optional<BlockExtent> GoTo(std::optional<BlockExtent> found);
     void DropModel();
-    // Stops wanting the running comparison, if any.
+    // Asks the running comparison, if any, to stop, and stops awaiting it.
     void CancelRunning();
     template<typename Notify>
     void Tell(Notify notify)
@@ -199,6 +201,8 @@ private:
     std::chrono::steady_clock::time_point startTime_{};
     StartToken lastToken_ = 0; // the token of the latest start
     StartToken running_ = 0;   // the token whose completion is awaited; 0 none
+    // The cancel request of the job started by Start, while it is awaited.
+    std::shared_ptr<rare::CancelFlag> runningCancel_;
     std::array<rare::String, SideCount> paths_;
     int currentRow_ = 0;
     int currentSide_ = LeftSide;
