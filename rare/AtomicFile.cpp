@@ -167,6 +167,7 @@ bool AtomicFile::Open(const std::string &target, Temporary kind)
 {
     Discard();
     error_.clear();
+    written_ = {};
     int error = ResolveTarget(target, target_);
     if (error == 0)
         error = CheckReplaceable(target_);
@@ -256,13 +257,17 @@ void AtomicFile::ReplaceByRename(bool sync)
         Fail(errno);
     if (error_.empty() && temporary_.empty())
         LinkUnnamed();
+    // Neither the rename nor the link changes what the stamp holds.
+    const FileStamp written = StampOfDescriptor(fd_);
     if (::close(fd_) != 0)
         Fail(errno);
     fd_ = -1;
     if (error_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
         Fail(errno);
-    if (error_.empty())
+    if (error_.empty()) {
         temporary_.clear();
+        written_ = written;
+    }
 }
 
 void AtomicFile::LinkUnnamed()
@@ -298,6 +303,7 @@ void AtomicFile::RewriteInPlace(const struct stat &old, bool sync)
     }
     if (CopyContent(fd_, file.Get()) && (!sync || ::fsync(file.Get()) == 0)) {
         ::unlink(backupPath.c_str());
+        written_ = StampOfDescriptor(file.Get());
         return;
     }
     Fail(errno);

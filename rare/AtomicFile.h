@@ -18,6 +18,8 @@
 // puts the old content back.
 #pragma once
 
+#include "rare/FileStamp.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -68,6 +70,10 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // The system's text for the first failure, empty while none happened.
     const std::string &Error() const { return error_; }
+    // After a successful Commit: the stamp of the file now at the target
+    // (taken on the descriptor written), so that its owner can tell later
+    // whether someone else has changed it.  Unknown before.
+    const FileStamp &Written() const { return written_; }
     // The temporary file's path while it has one (a named temporary file),
     // else empty.
     const std::string &TemporaryPath() const { return temporary_; }
@@ -84,6 +90,7 @@ private:
     std::string target_;    // the file replaced (a link's final target)
     std::string temporary_; // empty while unnamed, and once renamed or removed
     std::string error_;
+    FileStamp written_;
 };
 
 } // namespace rare

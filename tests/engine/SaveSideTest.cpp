@@ -144,11 +144,13 @@ void ExpectFailedSaveKeepsTheOldFile(const ScratchFolder &folder, const std::str
     std::vector<std::string> lines;
     auto job = LargeModel(lines);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target)), ResultCode::SaveFailed);
+    std::string error;
+    EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target), &error), ResultCode::SaveFailed);
     const std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("WARNING! write error saving '" + target + "' (" + systemText + ")"),
               std::string::npos)
         << warning;
+    EXPECT_EQ(error, systemText);
     EXPECT_EQ(ReadText(target), "old");
     EXPECT_EQ(Entries(folder / sub), std::vector<std::string>{"target.txt"});
 }
@@ -195,19 +197,26 @@ TEST(SaveSide, UnusableTargetsAreNotOpened)
     {
         const char *name;
         bool byPermission; // root passes permission checks
+        const char *error; // the system's text the caller gets
     };
     auto job = Model();
-    for (const Case c : {Case{"folder", false}, Case{"missing/saved.txt", false},
-                         Case{"locked/saved.txt", true}}) {
+    for (const Case c : {Case{"folder", false, "Is a directory"},
+                         Case{"missing/saved.txt", false, "No such file or directory"},
+                         Case{"locked/saved.txt", true, "Permission denied"}}) {
         if (c.byPermission && lmxtest::RunningAsRoot())
             continue;
         SCOPED_TRACE(c.name);
         const std::string target = folder / c.name;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target)), ResultCode::SaveFailed);
+        std::string error;
+        rare::FileStamp stamp;
+        EXPECT_EQ(SaveSide(*job, LeftSide, rare::String(target), &error, &stamp),
+                  ResultCode::SaveFailed);
         const std::string warning = testing::internal::GetCapturedStderr();
         EXPECT_NE(warning.find("WARNING! could not open '" + target + "'"), std::string::npos)
             << warning;
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(stamp.IsKnown());
     }
     EXPECT_TRUE(Entries(folder / "locked").empty());
 }
@@ -228,6 +237,33 @@ TEST(SaveSide, ThroughALinkTheLinkAndThePermissionsStay)
     ASSERT_EQ(stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadText(real), "a\nB\ne");
+}
+
+// The stamp a save answers is that of the file it left at the target, be
+// it a new file renamed over the old one or the old file rewritten in place
+// (a target with a second hard link): a later look finds it unchanged until
+// someone else writes it.
+TEST(SaveSide, AnswersTheStampOfTheFileItWrote)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string renamed = folder / "renamed.txt", inPlace = folder / "in-place.txt";
+    WriteText(renamed, "old");
+    WriteText(inPlace, "old");
+    ASSERT_EQ(link(inPlace.c_str(), (folder / "second-name.txt").c_str()), 0);
+    auto job = Model();
+    for (const std::string &target : {renamed, inPlace, folder / "new.txt"}) {
+        SCOPED_TRACE(target);
+        const rare::FileStamp before = rare::StampOfPath(rare::String(target));
+        rare::FileStamp stamp;
+        ASSERT_EQ(SaveSide(*job, LeftSide, rare::String(target), nullptr, &stamp),
+                  ResultCode::Done);
+        EXPECT_EQ(stamp, rare::StampOfPath(rare::String(target)));
+        EXPECT_NE(stamp, before);
+        EXPECT_FALSE(rare::FileChangedSince(rare::String(target), stamp));
+        WriteText(target, "someone else's");
+        EXPECT_TRUE(rare::FileChangedSince(rare::String(target), stamp));
+    }
 }
 
 } // namespace

@@ -206,6 +206,32 @@ TEST_F(TextJobTest, ReadOnlyFollowsWritePermission)
     EXPECT_TRUE(job.ReadOnly(0));
 }
 
+// A pipe put where a file was named is refused at once, never waited on.
+TEST_F(TextJobTest, APipeIsNoFile)
+{
+    const std::string pipe = folder_ / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    TextComparisonJob job(Write("left", "x\n"), S(pipe), {});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(job.BuildModel({}), ResultCode::RightFileMissing);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a file"), std::string::npos);
+}
+
+// Each side keeps the stamp of the file it read, so that a save can tell a
+// file that someone changed since.
+TEST_F(TextJobTest, LoadStampsAreThoseOfTheFilesRead)
+{
+    const auto job = Compare("a\n", "ab\n");
+    ASSERT_EQ(code_, ResultCode::Done);
+    EXPECT_EQ(job->loadStamp[0], rare::StampOfPath(job->paths[0]));
+    EXPECT_EQ(job->loadStamp[2], rare::StampOfPath(job->paths[2]));
+    EXPECT_EQ(job->loadStamp[2].size, 3);
+    EXPECT_FALSE(job->loadStamp[1].IsKnown());
+    EXPECT_FALSE(rare::FileChangedSince(job->paths[0], job->loadStamp[0]));
+    Write("left", "changed\n");
+    EXPECT_TRUE(rare::FileChangedSince(job->paths[0], job->loadStamp[0]));
+}
+
 TEST_F(TextJobTest, LongLinesAndLineEnds)
 {
     const std::string longLine(2500, 'x');
@@ -262,6 +288,7 @@ TEST_F(TextJobTest, SwapSidesExchangesEverything)
     ASSERT_EQ(job->ItemCount(), 2);
     const rare::String leftPath = job->paths[0];
     const char *leftBuffer = job->buffer[0].get();
+    const rare::FileStamp leftStamp = job->loadStamp[0];
     job->SwapSides();
     const TextRow &row = *job->RowAt(1);
     EXPECT_EQ(row.kind, RowKind::RightOnly);
@@ -274,6 +301,7 @@ TEST_F(TextJobTest, SwapSidesExchangesEverything)
     EXPECT_EQ(job->paths[2], leftPath);
     EXPECT_EQ(job->buffer[2].get(), leftBuffer);
     EXPECT_EQ(job->size[2], 4);
+    EXPECT_EQ(job->loadStamp[2], leftStamp);
 }
 
 TEST_F(TextJobTest, FindWrapsAndFolds)

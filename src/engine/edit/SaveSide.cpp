@@ -14,11 +14,23 @@ constexpr std::size_t ChunkSize = 256 * 1024;
 
 } // namespace
 
-ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &path)
+namespace {
+
+ResultCode Failed(const rare::AtomicFile &file, std::string *error)
+{
+    if (error)
+        *error = file.Error();
+    return ResultCode::SaveFailed;
+}
+
+} // namespace
+
+ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &path,
+                    std::string *error, rare::FileStamp *stamp)
 {
     rare::AtomicFile file;
     if (!file.Open(path.ToUtf8()))
-        return ResultCode::SaveFailed; // reported: "could not open '%s'"
+        return Failed(file, error); // reported: "could not open '%s'"
     const int last = job.ItemCount() - 1;
     std::string chunk;
     chunk.reserve(ChunkSize);
@@ -39,7 +51,11 @@ ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &
         file.Write(chunk);
     // A failed write is reported by the commit ("write error saving '%s'
     // (%s)"), which then removes the temporary file and keeps the old one.
-    return file.Commit() ? ResultCode::Done : ResultCode::SaveFailed;
+    if (!file.Commit())
+        return Failed(file, error);
+    if (stamp)
+        *stamp = file.Written();
+    return ResultCode::Done;
 }
 
 } // namespace lmx

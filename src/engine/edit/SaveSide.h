@@ -1,6 +1,7 @@
 // Writing one side of a text comparison out: the merged file.
 #pragma once
 
+#include "rare/FileStamp.h"
 #include "rare/String.h"
 #include "src/engine/text/TextComparisonJob.h"
 
@@ -14,6 +15,13 @@ namespace lmx {
 // gets a line feed unless it lies in the model's last row.  The file is
 // replaced atomically (see rare/AtomicFile.h): a failed save leaves the old
 // file as it was.
-ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &path);
+//
+// On a failure `error` (when given) holds the system's text for it, for the
+// message the window shows.  On success `stamp` (when given) holds the
+// stamp of the file now at path: the window keeps it as the side's stamp in
+// place of the loaded one, so that its next save asks only when someone else
+// changed the file since (rare::FileChangedSince).
+ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &path,
+                    std::string *error = nullptr, rare::FileStamp *stamp = nullptr);
 
 } // namespace lmx

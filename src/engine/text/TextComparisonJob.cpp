@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -165,6 +166,7 @@ void TextComparisonJob::SwapSides()
     std::swap(buffer[LeftSide], buffer[RightSide]);
     std::swap(size[LeftSide], size[RightSide]);
     std::swap(readOnly[LeftSide], readOnly[RightSide]);
+    std::swap(loadStamp[LeftSide], loadStamp[RightSide]);
 }
 
 ResultCode TextComparisonJob::Run()
@@ -218,7 +220,7 @@ ResultCode TextComparisonJob::LoadSide(int side)
 {
     if (CancelRequested())
         return ResultCode::Cancelled;
-    if (!LoadFile(paths[side], buffer[side], size[side])) {
+    if (!LoadFile(paths[side], buffer[side], size[side], loadStamp[side])) {
         LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
         return FileMissingCode(side);
     }
@@ -227,24 +229,30 @@ ResultCode TextComparisonJob::LoadSide(int side)
 }
 
 bool TextComparisonJob::LoadFile(const rare::String &path, std::unique_ptr<char[]> &bytes,
-                                 std::int32_t &byteCount)
+                                 std::int32_t &byteCount, rare::FileStamp &stamp)
 {
-    const std::int64_t fileSize = rare::FileSize(path);
-    if (fileSize < 0)
-        return false;
-    if (fileSize > INT32_MAX) {
-        LMX_WARNING("'%s' is too large to compare", path.ToUtf8().c_str());
-        return false;
-    }
-    const std::int32_t wanted = static_cast<std::int32_t>(fileSize);
-    std::unique_ptr<char[]> loaded(new (std::nothrow) char[wanted > 0 ? wanted : 1]);
-    if (!loaded)
-        LMX_OUT_OF_MEMORY();
-    const rare::UniqueFd fd(::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
+    // Size and stamp come from the descriptor read, so they describe the
+    // very file whose bytes are loaded, whatever is renamed over the path
+    // meanwhile.  Opened without blocking: a pipe put in the file's place
+    // would wait for a writer.
+    const rare::UniqueFd fd(::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status;
+    if (!fd || ::fstat(fd.Get(), &status) != 0) {
         LMX_WARNING("could not open '%s'", path.ToUtf8().c_str());
         return false;
     }
+    if (!S_ISREG(status.st_mode)) {
+        LMX_WARNING("'%s' is not a file", path.ToUtf8().c_str());
+        return false;
+    }
+    if (status.st_size > INT32_MAX) {
+        LMX_WARNING("'%s' is too large to compare", path.ToUtf8().c_str());
+        return false;
+    }
+    const std::int32_t wanted = static_cast<std::int32_t>(status.st_size);
+    std::unique_ptr<char[]> loaded(new (std::nothrow) char[wanted > 0 ? wanted : 1]);
+    if (!loaded)
+        LMX_OUT_OF_MEMORY();
     // One read normally does it; the loop only covers interrupted reads.
     std::int32_t got = 0;
     while (got < wanted) {
@@ -262,6 +270,7 @@ bool TextComparisonJob::LoadFile(const rare::String &path, std::unique_ptr<char[
     }
     bytes = std::move(loaded);
     byteCount = wanted;
+    stamp = rare::StampOf(status);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // A text comparison: diff, parse, load both files, build the rows.
 #pragma once
 
+#include "rare/FileStamp.h"
 #include "src/engine/job/ComparisonJob.h"
 #include "src/engine/text/InlineDiffer.h"
 #include "src/engine/text/TextRow.h"
@@ -75,10 +76,11 @@ public:
 
     TextRow *RowAt(int index) const { return static_cast<TextRow *>(ItemAt(index)); }
 
-    // Reads the whole file at `path` in one read.  False (with a warning)
-    // when its size cannot be learnt, it cannot be opened or not read whole.
+    // Reads the whole regular file at `path` in one read and stamps it (on
+    // the descriptor read).  False (with a warning) when it cannot be opened,
+    // is no regular file, is too large or cannot be read whole.
     static bool LoadFile(const rare::String &path, std::unique_ptr<char[]> &buffer,
-                         std::int32_t &size);
+                         std::int32_t &size, rare::FileStamp &stamp);
 
     // One mark per byte of a and b: 0 for bytes of their longest common
     // subsequence, 1 for the others.  a and b are the shown bytes plus the
@@ -91,6 +93,10 @@ public:
     void BuildSegments(TextRow &row, int side, const std::uint8_t *marks);
 
     std::array<bool, SideCount> readOnly{};
+    // The file each side was loaded from, as it was read: a save asks
+    // before it overwrites a file that has changed since (FileChangedSince).
+    // Unknown for the merge side and before loading.
+    std::array<rare::FileStamp, SideCount> loadStamp{};
     std::array<std::unique_ptr<char[]>, SideCount> buffer; // sides 0 and 2
     std::array<std::int32_t, SideCount> size{};
 
