@@ -1,5 +1,7 @@
 #include "rare/FileSystem.h"
 
+#include "rare/DirStream.h"
+#include "rare/PathAt.h"
 #include "rare/Report.h"
 #include "rare/UniqueFd.h"
 
@@ -7,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
@@ -43,7 +44,7 @@ bool StatPath(const String &path, struct stat &st, bool followLinks)
     if (path.IsEmpty())
         return false;
     const std::string p = SystemPath(path);
-    return (followLinks ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st)) == 0;
+    return PathAt(p).Stat(st, followLinks);
 }
 
 const char *ErrorString(int errorNumber, char *buffer, std::size_t size)
@@ -172,25 +173,6 @@ String SpecialFolderPath(SpecialFolderKind kind)
 // ---- DeleteTree: works on descriptors so that no symbolic link is ever
 // followed, even when the tree changes while it is being removed.
 
-class DirStream
-{
-public:
-    explicit DirStream(DIR *dir)
-        : dir_(dir)
-    {}
-    DirStream(const DirStream &) = delete;
-    DirStream &operator=(const DirStream &) = delete;
-    ~DirStream()
-    {
-        if (dir_ != nullptr)
-            ::closedir(dir_);
-    }
-    DIR *Get() const { return dir_; }
-
-private:
-    DIR *dir_;
-};
-
 struct DirEntry
 {
     std::string name;
@@ -213,19 +195,11 @@ void MakeOwnerAccessible(int parentFd, const std::string &name)
 
 bool ListFolder(int folderFd, std::vector<DirEntry> &entries)
 {
-    const int listFd = ::dup(folderFd);
-    if (listFd < 0)
+    DirStream dir = DirStream::OfFolder(folderFd);
+    if (!dir.IsOpen())
         return false;
-    DirStream dir(::fdopendir(listFd));
-    if (dir.Get() == nullptr) {
-        ::close(listFd);
-        return false;
-    }
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir.Get())) {
+    while (const dirent *entry = dir.Next()) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat st;
@@ -233,9 +207,8 @@ bool ListFolder(int folderFd, std::vector<DirEntry> &entries)
                        S_ISDIR(st.st_mode);
         }
         entries.push_back({name, isFolder});
-        errno = 0;
     }
-    return errno == 0;
+    return !dir.Failed();
 }
 
 bool RemoveEntriesOf(int folderFd, const std::string &shownPath)
@@ -572,8 +545,9 @@ bool MakeFolders(const String &path)
 bool DeleteFile(const String &path)
 {
     const std::string p = SystemPath(path);
+    const PathAt at(p);
     struct stat st;
-    if (path.IsEmpty() || ::lstat(p.c_str(), &st) != 0) {
+    if (path.IsEmpty() || !at.Stat(st, false)) {
         LMX_WARN_ERRNO("cannot delete", p);
         return false;
     }
@@ -582,7 +556,7 @@ bool DeleteFile(const String &path)
         LMX_WARN_ERRNO("cannot delete", p);
         return false;
     }
-    if (::unlink(p.c_str()) != 0) {
+    if (::unlinkat(at.Folder(), at.Name(), 0) != 0) {
         LMX_WARN_ERRNO("cannot delete", p);
         return false;
     }
@@ -593,8 +567,10 @@ bool DeleteTree(const String &path)
 {
     const String folder = StripSeparators(path);
     const std::string p = Utf8(folder);
+    // Reached piecewise when the path is longer than the kernel takes.
+    const PathAt at(p);
     struct stat st;
-    if (folder.IsEmpty() || ::lstat(p.c_str(), &st) != 0) {
+    if (folder.IsEmpty() || !at.Stat(st, false)) {
         LMX_WARN_ERRNO("cannot list", p);
         return false;
     }
@@ -606,16 +582,7 @@ bool DeleteTree(const String &path)
         LMX_WARN_ERRNO("cannot delete the tree", p);
         return false;
     }
-    const String parent = ParentFolder(folder);
-    UniqueFd parentFd;
-    if (!parent.IsEmpty()) {
-        parentFd.Reset(::open(Utf8(parent).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!parentFd) {
-            LMX_WARN_ERRNO("cannot open folder", Utf8(parent));
-            return false;
-        }
-    }
-    return RemoveFolderAt(parentFd ? parentFd.Get() : AT_FDCWD, Utf8(name), p);
+    return RemoveFolderAt(at.Folder(), at.Name(), p);
 }
 
 bool RemovePath(const String &path)

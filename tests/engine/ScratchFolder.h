@@ -5,6 +5,7 @@
 #include "rare/String.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -74,6 +75,60 @@ inline mode_t ModeOf(const std::string &path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A chain of `depth` folders called `name` below the folder `base`, made
+// through descriptors (mkdirat, openat) so that its path may be longer than
+// PATH_MAX, with the file `file` holding `text` at the bottom unless `file`
+// is empty; folders and the file that exist already are reused (the file
+// is rewritten).  Answers the path of the bottom folder.
+inline std::string MakeDeepFolders(const std::string &base, const std::string &name, int depth,
+                                   const std::string &file = {}, const std::string &text = {})
+{
+    std::string path = base;
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+        ::mkdirat(fd, name.c_str(), 0755);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        path += "/" + name;
+    }
+    if (fd >= 0 && !file.empty()) {
+        const int out = ::openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(out, text.data(), text.size());
+            ::close(out);
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return path;
+}
+
+// The text of the file `file` at the bottom of such a chain, read through
+// descriptors; nullopt when a folder or the file is missing.
+inline std::optional<std::string> ReadDeepFile(const std::string &base, const std::string &name,
+                                               int depth, const std::string &file)
+{
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return std::nullopt;
+    const int in = ::openat(fd, file.c_str(), O_RDONLY | O_CLOEXEC);
+    ::close(fd);
+    if (in < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
+    ::close(in);
+    return text;
 }
 
 // Permission checks mean nothing to root, who may write anything.

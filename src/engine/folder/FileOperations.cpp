@@ -1,5 +1,6 @@
 #include "src/engine/folder/FileOperations.h"
 
+#include "rare/DirStream.h"
 #include "rare/FileSystem.h"
 #include "rare/Report.h"
 #include "rare/UniqueFd.h"
@@ -10,9 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,12 +21,6 @@
 namespace lmx {
 
 namespace {
-
-struct DirCloser
-{
-    void operator()(DIR *dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 const char *Why()
 {
@@ -45,15 +38,26 @@ std::string ParentOf(const std::string &path)
 // The names of every entry of a folder except "." and "..".
 bool ListNames(const std::string &folder, std::vector<std::string> &names)
 {
-    DirHandle dir(opendir(folder.c_str()));
-    if (!dir)
+    rare::DirStream dir = rare::DirStream::Open(rare::PathAt(folder), false);
+    if (!dir.IsOpen())
         return false;
-    while (const dirent *item = readdir(dir.get())) {
-        const char *n = item->d_name;
-        if (!(n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))))
-            names.emplace_back(n);
-    }
-    return true;
+    while (const dirent *item = dir.Next())
+        names.emplace_back(item->d_name);
+    return !dir.Failed();
+}
+
+// lstat for a path of any length.
+bool LinkStatus(const std::string &path, struct stat &status)
+{
+    return rare::PathAt(path).Stat(status, false);
+}
+
+// unlink for a path of any length.
+void RemoveEntry(const std::string &path)
+{
+    const rare::PathAt at(path);
+    if (at)
+        unlinkat(at.Folder(), at.Name(), 0);
 }
 
 // Copies one entry, depth first.  Folders it creates are remembered so that
@@ -68,7 +72,7 @@ public:
     bool Copy(const std::string &source, const std::string &target)
     {
         struct stat status;
-        if (lstat(source.c_str(), &status) != 0) {
+        if (!LinkStatus(source, status)) {
             LMX_WARNING("cannot copy '%s': %s", source.c_str(), Why());
             return false;
         }
@@ -97,7 +101,7 @@ private:
                        const struct stat &status)
     {
         struct stat existing;
-        if (lstat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        if (LinkStatus(target, existing) && S_ISDIR(existing.st_mode)) {
             LMX_WARNING("cannot copy '%s': a folder of that name is in the way", source.c_str());
             return false;
         }
@@ -105,9 +109,9 @@ private:
             S_ISLNK(status.st_mode) ? MakeLink(source, target) : MakeFile(source, target, status);
         if (fresh.empty())
             return false;
-        if (rename(fresh.c_str(), target.c_str()) != 0) {
+        if (!RenameEntry(fresh, target)) {
             LMX_WARNING("cannot replace '%s': %s", target.c_str(), Why());
-            unlink(fresh.c_str());
+            RemoveEntry(fresh);
             return false;
         }
         return true;
@@ -117,14 +121,16 @@ private:
     std::string MakeFile(const std::string &source, const std::string &target,
                          const struct stat &status)
     {
-        rare::UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        rare::UniqueFd in(
+            rare::PathAt(source).Open(O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         if (!in) {
             LMX_WARNING("cannot read '%s': %s", source.c_str(), Why());
             return {};
         }
         rare::UniqueFd out;
         const std::string fresh = CreateUniqueEntry(ParentOf(target), [&](const std::string &p) {
-            out.Reset(open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            out.Reset(
+                rare::PathAt(p).Open(O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             return out.IsValid();
         });
         if (fresh.empty())
@@ -138,7 +144,7 @@ private:
                 LMX_WARNING("cannot write a copy of '%s' beside '%s': %s", source.c_str(),
                             target.c_str(), Why());
             out.Reset();
-            unlink(fresh.c_str());
+            RemoveEntry(fresh);
             return {};
         }
         return fresh;
@@ -174,14 +180,17 @@ private:
     std::string MakeLink(const std::string &source, const std::string &target)
     {
         std::string text(PATH_MAX, '\0');
-        const ssize_t length = readlink(source.c_str(), text.data(), text.size());
+        const rare::PathAt link(source);
+        const ssize_t length =
+            link ? readlinkat(link.Folder(), link.Name(), text.data(), text.size()) : -1;
         if (length < 0 || std::size_t(length) >= text.size()) {
             LMX_WARNING("cannot read the link '%s': %s", source.c_str(), Why());
             return {};
         }
         text.resize(std::size_t(length));
         const std::string fresh = CreateUniqueEntry(ParentOf(target), [&](const std::string &p) {
-            return symlink(text.c_str(), p.c_str()) == 0;
+            const rare::PathAt at(p);
+            return at && symlinkat(text.c_str(), at.Folder(), at.Name()) == 0;
         });
         if (fresh.empty())
             LMX_WARNING("cannot copy the link '%s': %s", source.c_str(), Why());
@@ -196,13 +205,14 @@ private:
             return true; // our own output, inside the source
         bool created = false;
         struct stat existing;
-        if (lstat(target.c_str(), &existing) != 0) {
-            if (mkdir(target.c_str(), 0700) != 0) {
+        if (!LinkStatus(target, existing)) {
+            const rare::PathAt at(target);
+            if (!at || mkdirat(at.Folder(), at.Name(), 0700) != 0) {
                 LMX_WARNING("cannot create '%s': %s", target.c_str(), Why());
                 return false;
             }
             created = true;
-            if (lstat(target.c_str(), &existing) == 0)
+            if (LinkStatus(target, existing))
                 made_.insert({existing.st_dev, existing.st_ino});
         } else if (!S_ISDIR(existing.st_mode)) {
             LMX_WARNING("cannot copy '%s': '%s' is not a folder", source.c_str(), target.c_str());
@@ -217,9 +227,12 @@ private:
             if (!Copy(JoinPath(source, name), JoinPath(target, name)))
                 return false;
         }
-        if (created && chmod(target.c_str(), status.st_mode & 07777) != 0)
+        // Opened again: a descriptor held across the copy of the contents
+        // would cost one per level of a deep tree.
+        const rare::PathAt at(target);
+        if (created && (!at || fchmodat(at.Folder(), at.Name(), status.st_mode & 07777, 0) != 0))
             LMX_WARNING("cannot set the mode of '%s': %s", target.c_str(), Why());
-        if (utimensat(AT_FDCWD, target.c_str(), Times(status).data(), 0) != 0)
+        if (!at || utimensat(at.Folder(), at.Name(), Times(status).data(), 0) != 0)
             LMX_WARNING("cannot set the times of '%s': %s", target.c_str(), Why());
         return true;
     }
@@ -261,10 +274,19 @@ bool RemoveTree(const std::string &path)
     return EntryExists(path) && rare::RemovePath(rare::String(path));
 }
 
+bool RenameEntry(const std::string &from, const std::string &to)
+{
+    const rare::PathAt source(from);
+    if (!source)
+        return false;
+    const rare::PathAt target(to);
+    return target && renameat(source.Folder(), source.Name(), target.Folder(), target.Name()) == 0;
+}
+
 bool EntryExists(const std::string &path)
 {
     struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+    return LinkStatus(path, status);
 }
 
 bool LocalFileOperations::CopyInto(const std::string &fromFolder, const std::string &toFolder,

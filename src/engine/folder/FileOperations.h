@@ -71,6 +71,11 @@ bool RemoveTree(const std::string &path);
 // Whether anything (a dangling link included) exists at path.
 bool EntryExists(const std::string &path);
 
+// rename(2) of an entry; false with errno when it fails.
+bool RenameEntry(const std::string &from, const std::string &to);
+
+// These and the operations above take paths of any length (rare/PathAt.h).
+
 // Entries "lmx-NNNNN.tmp" beside a target are made by the foundation's
 // name search (a name is never tested first and taken later).
 using rare::CreateUniqueEntry;

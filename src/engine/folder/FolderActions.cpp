@@ -1,5 +1,6 @@
 #include "src/engine/folder/FolderActions.h"
 
+#include "rare/PathAt.h"
 #include "rare/Report.h"
 #include "rare/TempFile.h"
 
@@ -91,9 +92,13 @@ bool FolderAction::BackupHolds() const
 std::string FolderAction::MoveAside(const std::string &folder, const std::string &name)
 {
     const std::string from = JoinPath(folder, name);
+    const rare::PathAt source(from);
     const std::string aside = CreateUniqueEntry(folder, [&](const std::string &to) {
+        const rare::PathAt target(to);
         // Never over an existing entry: the name is taken in the same step.
-        return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+        return source && target &&
+               renameat2(source.Folder(), source.Name(), target.Folder(), target.Name(),
+                         RENAME_NOREPLACE) == 0;
     });
     if (aside.empty())
         LMX_WARNING("cannot move '%s' aside", from.c_str());
@@ -112,7 +117,7 @@ bool FolderAction::ReplaceEntry(const std::string &fromFolder, const std::string
         return true;
     }
     RemoveTree(JoinPath(folder, newName));
-    if (rename(aside.c_str(), JoinPath(folder, oldName).c_str()) != 0)
+    if (!RenameEntry(aside, JoinPath(folder, oldName)))
         LMX_WARNING("cannot put '%s' back from '%s'", oldName.c_str(), aside.c_str());
     return false;
 }

@@ -1,27 +1,15 @@
 #include "src/engine/folder/FolderEntry.h"
 
+#include "rare/DirStream.h"
+
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace lmx {
 
 namespace {
-
-struct DirCloser
-{
-    void operator()(DIR *dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool IsDotOrDotDot(const char *name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 // Whether this process may not write the entry: the kernel's own answer, so
 // ACLs, read-only mounts and the superuser are judged as they really are.
@@ -58,34 +46,33 @@ void Examine(int dirFd, const dirent &item, FolderEntry &entry, bool readOnly)
 
 bool ScanFolder(const std::string &folder, EntryList &out, bool readOnly)
 {
-    DirHandle dir(opendir(folder.c_str()));
-    if (!dir)
+    // Through the folder's descriptor, so that neither the depth of the
+    // tree nor the length of the path limits the scan.
+    rare::DirStream dir = rare::DirStream::Open(rare::PathAt(folder));
+    if (!dir.IsOpen())
         return false;
-    const int dirFd = dirfd(dir.get());
     const std::size_t first = out.size();
-    for (;;) {
-        errno = 0;
-        const dirent *item = readdir(dir.get());
-        if (!item) {
-            if (errno == 0)
-                return true;
-            // The listing broke off (the folder vanished or its medium
-            // failed): what was read is all there is.
-            return first != out.size();
-        }
-        if (IsDotOrDotDot(item->d_name))
-            continue;
+    while (const dirent *item = dir.Next()) {
         FolderEntry &entry = out.emplace_back();
         entry.name = rare::String(std::string_view(item->d_name));
         if (item->d_name[0] == '.')
             entry.attributes |= AttrHidden;
-        Examine(dirFd, *item, entry, readOnly);
+        Examine(dir.Fd(), *item, entry, readOnly);
     }
+    if (dir.Failed()) {
+        // The listing broke off (its medium failed): an incomplete level
+        // would pass for the whole one.
+        out.resize(first);
+        return false;
+    }
+    return true;
 }
 
 void AddReadOnly(const std::string &folder, FolderEntry &entry)
 {
-    if (entry.statusKnown && IsReadOnly(AT_FDCWD, JoinPath(folder, entry.name.ToUtf8()).c_str()))
+    const std::string path = JoinPath(folder, entry.name.ToUtf8());
+    const rare::PathAt at(path);
+    if (entry.statusKnown && at && IsReadOnly(at.Folder(), at.Name()))
         entry.attributes |= AttrReadOnly;
 }
 
