@@ -47,6 +47,7 @@ namespace lmx {
     X(StrExportFilter, 2042)                                                                       \
     X(StrExportDifferencesTitle, 2043)                                                             \
     X(StrExportContextTitle, 2044)                                                                 \
+    X(StrNoteUnreadable, 2045)                                                                     \
     X(StrProductHomeUrl, 2100)                                                                     \
     X(StrFileEmptyMessage, 2101)                                                                   \
     X(StrComparingMessage, 2102)                                                                   \

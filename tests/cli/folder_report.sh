@@ -50,6 +50,45 @@ grep -q "<A HREF=\"file://$WORK/left%FF\">" "$PAGE" || fail "the link carries th
 grep -q "<TITLE>$WORK/left$FFFD, $WORK/right$FFFD</TITLE>" "$PAGE" || fail "the head shows U+FFFD"
 expect_run 0 "" --folder-report -o "$OUT" "$NL/"$'d\xe9' "$NL/"$'d\xe9'
 
+# A file that differs 25 levels down, its path longer than PATH_MAX.
+D=$WORK/deep N=$(printf 'n%.0s' $(seq 200))
+mkdir -p "$D/l" "$D/r"
+for side in l r; do
+    (cd "$D/$side" && for _ in $(seq 25); do mkdir "$N" && cd "$N"; done && printf '%s\n' "$side" >f)
+done
+expect_run 1 "" --folder-report --recursive --content=quick -o "$OUT" "$D/l" "$D/r"
+grep -q ">f <SMALL>(different contents)</SMALL>" "$OUT" || fail "deep tree: the file at the bottom differs"
+
+# Contents that cannot be read are never the same.  The superuser reads
+# everything: as root the run drops to user 65534.
+U=$WORK/unreadable
+mkdir -p "$U/l" "$U/r" "$U/out"
+printf 'a\n' >"$U/l/locked"
+printf 'b\n' >"$U/r/locked"
+chmod 000 "$U/r/locked"
+ln -s one "$U/l/dangling"
+ln -s two "$U/r/dangling"
+printf 'x\n' >"$U/l/file-and-link"
+ln -s nowhere "$U/r/file-and-link"
+touch -h -d '2020-01-01 00:00:00' "$U"/l/* "$U"/r/*
+chmod 777 "$U/out"
+AS_OTHER=()
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$WORK"
+    AS_OTHER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ ${#AS_OTHER[@]} -gt 0 ] && ! "${AS_OTHER[@]}" "$LMX" --version >/dev/null 2>&1; then
+    echo "skip: unreadable contents: cannot run lorrimax as user 65534 (setpriv missing, or the build is not readable by that user)"
+else
+    for content in quick full; do
+        "${AS_OTHER[@]}" "$LMX" --folder-report --content=$content -o "$U/out/report.html" "$U/l" "$U/r" 2>"$WORK/stderr"
+        code=$?
+        [ "$code" -eq 1 ] || fail "unreadable contents, --content=$content: exit $code, expected 1: $(head -c 300 "$WORK/stderr")"
+        count=$(grep -o "(could not be read)" "$U/out/report.html" | wc -l)
+        [ "$count" -eq 4 ] || fail "unreadable contents, --content=$content: $count notes, expected 4 (one per side that cannot be read)"
+    done
+fi
+
 expect_run 2 "cannot read the right folder" --folder-report -o "$OUT" "$L" "$WORK/none"
 expect_run 2 "^lorrimax: --folder-report needs two folders$" --folder-report -o "$OUT" "$L"
 expect_run 2 "^lorrimax: --folder-report needs --output FILE$" --folder-report "$L" "$R"

@@ -107,9 +107,11 @@ TEST_F(CancelTest, FolderJobStopsItsContentDiff)
     tree_.File("l/only-left.txt");
     FolderSettings criteria;
     criteria.compareFull = true;
+    // Other bytes go to diff only when an ignore option could make them equal.
+    const ComparisonSettings ignoreCase{BlankRule::Compare, false, true};
     test::Delivery delivery;
     const std::shared_ptr<rare::CancelFlag> cancel = StartComparison(
-        std::make_unique<FolderComparisonJob>(Path("l"), Path("r"), ComparisonSettings(), criteria),
+        std::make_unique<FolderComparisonJob>(Path("l"), Path("r"), ignoreCase, criteria),
         std::make_unique<test::DeliverySink>(delivery));
     const pid_t group = AwaitDiff();
     ASSERT_NE(group, 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -43,10 +44,11 @@ protected:
         tree.Folder("tmp");
     }
 
-    void Compare()
+    void Compare() { Compare(tree.Path("l"), tree.Path("r")); }
+    void Compare(const std::string &left, const std::string &right)
     {
         auto compared = std::make_unique<FolderComparisonJob>(
-            S(tree.Path("l")), S(tree.Path("r")), ComparisonSettings(), FolderSettings());
+            S(left), S(right), ComparisonSettings(), FolderSettings());
         ASSERT_EQ(compared->Run(), ResultCode::Done);
         job = test::Adopt(session, std::move(compared));
     }
@@ -269,6 +271,31 @@ TEST_F(FolderActions, DeleteWithUndoKeepsABackup)
     Check(0, {RowKind::Same, 0, 0, 0}, "both restored");
     EXPECT_EQ(tree.Read("l/f"), "x");
     EXPECT_EQ(tree.Read("r/f"), "x");
+}
+
+TEST_F(FolderActions, ActOnEntriesBeyondPathMax)
+{
+    // The compared folders lie 24 levels of long names down; the left one
+    // holds one more level with a file: a left-only folder.
+    const std::string name(200, 'n');
+    const std::string left = lmxtest::MakeDeepFolders(tree.Path("l"), name, 24);
+    const std::string right = lmxtest::MakeDeepFolders(tree.Path("r"), name, 24);
+    lmxtest::MakeDeepFolders(tree.Path("l"), name, 25, "a.txt", "left");
+    ASSERT_GT(left.size(), std::size_t(PATH_MAX));
+    Compare(left, right);
+    ASSERT_EQ(job->ItemCount(), 1);
+    const auto rightFile = [&] { return lmxtest::ReadDeepFile(tree.Path("r"), name, 25, "a.txt"); };
+    UndoStack stack;
+    ASSERT_TRUE(stack.Push(Make<FolderCopyAction>(RightSide, 0)));
+    EXPECT_EQ(rightFile(), "left");
+    ASSERT_TRUE(stack.Undo());
+    EXPECT_EQ(rightFile(), std::nullopt);
+
+    ASSERT_TRUE(stack.Push(Make<FolderDeleteAction>(LeftSide, 0)));
+    EXPECT_EQ(lmxtest::ReadDeepFile(tree.Path("l"), name, 25, "a.txt"), std::nullopt);
+    ASSERT_TRUE(stack.Undo());
+    EXPECT_EQ(lmxtest::ReadDeepFile(tree.Path("l"), name, 25, "a.txt"), "left");
+    EXPECT_EQ(Backups(), 0);
 }
 
 TEST_F(FolderActions, DeleteWithoutUndoMakesNoBackup)

@@ -344,10 +344,93 @@ TEST(FolderComparisonJob, FollowsLinksToFilesButNeverRecursesThroughLinks)
              t.Link("l/f", "nowhere");
              t.File("r/f", "x", T);
          },
-         [](FolderSettings &s) { s.compareQuick = true; }, "= f|f"},
+         [](FolderSettings &s) { s.compareQuick = true; }, "! f|f 20,00"},
     };
     for (const Case &c : table)
         Check(c);
+}
+
+TEST(FolderComparisonJob, ContentsThatCannotBeReadAreNeverTheSame)
+{
+    const auto quick = [](FolderSettings &s) { s.compareQuick = true; };
+    const auto full = [](FolderSettings &s) { s.compareFull = true; };
+    const auto danglingPair = [](const FolderTree &t) {
+        t.Link("l/f", "one");
+        t.Link("r/f", "two");
+    };
+    const auto linkAndFile = [](const FolderTree &t) {
+        t.File("l/f", "x", T);
+        t.Link("r/f", "nowhere");
+    };
+    const auto pipes = [](const FolderTree &t) {
+        mkfifo(t.Path("l/f").c_str(), 0600);
+        mkfifo(t.Path("r/f").c_str(), 0600);
+        t.SetTime("l/f", T);
+        t.SetTime("r/f", T);
+    };
+    const Case table[] = {
+        {"two dangling links, quick", danglingPair, quick, "! f|f 20,20"},
+        {"two dangling links, full", danglingPair, full, "! f|f 20,20"},
+        {"a file and a dangling link, quick", linkAndFile, quick, "! f|f 00,20"},
+        {"a file and a dangling link, full", linkAndFile, full, "! f|f 00,20"},
+        {"two pipes", pipes, quick, "! f|f 20,20"},
+        {"without a content test nothing is read", danglingPair, nullptr, "= f|f"},
+    };
+    for (const Case &c : table)
+        Check(c);
+
+    if (test::RunningAsRoot())
+        return; // modes do not bind the superuser; the command-line test drops to another user
+    const Case locked[] = {
+        {"a file this user cannot read",
+         [](const FolderTree &t) {
+             t.File("l/f", "x", T);
+             t.File("r/f", "y", T);
+             chmod(t.Path("r/f").c_str(), 0);
+         },
+         quick, "! f|f 00,20"},
+        {"a subfolder this user cannot list",
+         [](const FolderTree &t) {
+             t.File("l/s/f", "x", T);
+             t.Folder("r/s", T);
+             t.SetTime("l/s", T);
+             chmod(t.Path("r/s").c_str(), 0);
+         },
+         nullptr, "! s|s 00,20"},
+    };
+    for (const Case &c : locked)
+        Check(c);
+}
+
+TEST(FolderComparisonJob, DeepTreesAreComparedToTheBottom)
+{
+    const std::string longName(200, 'n');
+    struct Deep
+    {
+        const char *what;
+        std::string name;
+        int depth;
+        const char *right; // the right file's text; the left one is "a"
+        std::string rows;
+    };
+    const Deep table[] = {
+        {"paths beyond PATH_MAX", longName, 25, "bb", "! " + longName + "|" + longName + " 10,10"},
+        {"paths beyond PATH_MAX, the same", longName, 25, "a", "= " + longName + "|" + longName},
+        {"2,100 levels", "d", 2100, "bb", "! d|d 10,10"},
+        {"2,100 levels, the same", "d", 2100, "a", "= d|d"},
+    };
+    FolderSettings settings;
+    settings.compareDate = false; // the folders are made at different moments
+    for (const Deep &c : table) {
+        FolderTree tree;
+        tree.Folder("l");
+        tree.Folder("r");
+        lmxtest::MakeDeepFolders(tree.Path("l"), c.name, c.depth, "f", "a");
+        lmxtest::MakeDeepFolders(tree.Path("r"), c.name, c.depth, "f", c.right);
+        const Outcome outcome = Compare(tree.Path("l"), tree.Path("r"), settings);
+        EXPECT_EQ(outcome.code, ResultCode::Done) << c.what;
+        EXPECT_EQ(outcome.rows, c.rows) << c.what;
+    }
 }
 
 TEST(FolderComparisonJob, ComparesReadOnlyAttributes)

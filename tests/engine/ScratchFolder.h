@@ -16,9 +16,9 @@
 
 namespace lmxtest {
 
-// A new private folder under /tmp.  Removal first gives the owner every right
-// on every folder, so that read-only trees made by a test go too; it never
-// follows a symbolic link.
+// A new private folder under /tmp.  When a plain removal fails, the owner is
+// given every right on every folder first, so that read-only trees made by a
+// test go too; removal never follows a symbolic link.
 class ScratchFolder
 {
 public:
@@ -36,6 +36,10 @@ public:
             return;
         namespace fs = std::filesystem;
         std::error_code error;
+        // Rights are given only when the plain removal fails: the pass costs
+        // a path lookup per folder, which adds up in a deep tree.
+        if (fs::remove_all(path_, error) != static_cast<std::uintmax_t>(-1) && !error)
+            return;
         ::chmod(path_.c_str(), 0700);
         for (auto it = fs::recursive_directory_iterator(path_, error);
              !error && it != fs::recursive_directory_iterator(); it.increment(error))

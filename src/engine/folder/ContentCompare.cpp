@@ -1,10 +1,11 @@
 #include "src/engine/folder/ContentCompare.h"
 
+#include "rare/PathAt.h"
 #include "rare/UniqueFd.h"
+#include "src/engine/job/ComparisonSettings.h"
 #include "src/engine/text/DiffRunner.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,16 +18,15 @@ namespace {
 
 constexpr std::size_t BlockSize = 4096;
 
+// One side, open for reading when it is a regular file.
 class InputFile
 {
 public:
-    // Opens without blocking (a pipe would wait for a writer) and, unless
-    // the caller has just seen it as one, accepts regular files only.
-    explicit InputFile(const std::string &path, bool knownRegular = false)
-        : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
+    // Opens without blocking (a pipe would wait for a writer) and accepts
+    // regular files only.
+    explicit InputFile(const std::string &path)
+        : fd_(rare::PathAt(path).Open(O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
     {
-        if (knownRegular)
-            return;
         struct stat status;
         if (fd_ && (fstat(fd_.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
             fd_.Reset();
@@ -35,6 +35,7 @@ public:
     }
 
     bool IsOpen() const { return fd_.IsValid(); }
+    int Fd() const { return fd_.Get(); }
     off_t Size() const { return size_; }
 
     // Reads `want` bytes unless the file ends first; -1 on a read error.
@@ -59,69 +60,100 @@ private:
     off_t size_ = 0;
 };
 
-// Whether the first `size` bytes of the two files differ; the walk
-// stops at the known end instead of asking for it once more.  A read
-// error counts as no difference.
-bool BlocksDiffer(InputFile &left, InputFile &right, off_t size)
+// Both sides opened; the verdict names those that could not be.
+struct InputPair
 {
-    std::array<char, BlockSize> a, b;
-    for (off_t remaining = size; remaining > 0;) {
+    InputPair(const std::string &leftPath, const std::string &rightPath)
+        : left(leftPath)
+        , right(rightPath)
+    {}
+
+    ContentVerdict OpenVerdict() const
+    {
+        ContentVerdict verdict;
+        verdict.unreadable = {!left.IsOpen(), !right.IsOpen()};
+        verdict.differs = verdict.AnyUnreadable();
+        return verdict;
+    }
+
+    InputFile left, right;
+};
+
+// Whether the bytes of two open files differ, block by block, up to their
+// known size.  A side whose read fails is unreadable.
+ContentVerdict CompareBytes(InputPair &files)
+{
+    ContentVerdict verdict;
+    if (files.left.Size() != files.right.Size()) {
+        verdict.differs = true;
+        return verdict;
+    }
+    char a[BlockSize], b[BlockSize];
+    for (off_t remaining = files.left.Size(); remaining > 0;) {
         const std::size_t want = std::size_t(std::min<off_t>(remaining, off_t(BlockSize)));
-        const long na = left.Read(a.data(), want);
-        const long nb = right.Read(b.data(), want);
-        if (na < 0 || nb < 0)
-            return false; // unreadable counts as equal, as a failed open does
-        if (na != nb || std::memcmp(a.data(), b.data(), std::size_t(na)) != 0)
-            return true;
+        const long na = files.left.Read(a, want);
+        const long nb = files.right.Read(b, want);
+        verdict.unreadable = {na < 0, nb < 0};
+        if (verdict.AnyUnreadable() || na != nb || std::memcmp(a, b, std::size_t(na)) != 0) {
+            verdict.differs = true;
+            return verdict;
+        }
         if (std::size_t(na) < want)
-            return false; // both shrank alike since they were opened
+            return verdict; // both shrank alike since they were opened
         remaining -= na;
     }
-    return false;
+    return verdict;
+}
+
+// Whether an option of diff can make files with different bytes equal.
+bool MayMatchOtherBytes(const ComparisonSettings &settings)
+{
+    return settings.ignoreBlanks != BlankRule::Compare || settings.ignoreEmptyLines ||
+           settings.ignoreCase;
+}
+
+// The name under which diff, a child of this process, reads a file open
+// here: the very file whose bytes were compared, whatever its path (even
+// one too long for the kernel).
+rare::String DescriptorPath(int fd)
+{
+    const std::string path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd);
+    return rare::String(path, rare::CodePage::Utf8);
+}
+
+// diff's quiet answer on two open files: true when it finds a difference
+// or cannot answer.
+bool DiffFindsDifference(const InputPair &files, const ComparisonSettings &settings,
+                         const rare::CancelFlag *cancel)
+{
+    bool differ = true;
+    // A failed run has been reported; the bytes differ all the same.
+    return DiffQuietly(DescriptorPath(files.left.Fd()), DescriptorPath(files.right.Fd()), settings,
+                       differ, cancel) != ResultCode::Done ||
+           differ;
 }
 
 } // namespace
 
-bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath)
+ContentVerdict QuickContentCompare(const std::string &leftPath, const std::string &rightPath)
 {
-    InputFile left(leftPath);
-    if (!left.IsOpen())
-        return false;
-    InputFile right(rightPath);
-    if (!right.IsOpen())
-        return false;
-    // Regular files of different sizes end at different points, which the
-    // block walk would find too.
-    if (left.Size() != right.Size())
-        return true;
-    return BlocksDiffer(left, right, left.Size());
+    InputPair files(leftPath, rightPath);
+    const ContentVerdict opened = files.OpenVerdict();
+    return opened.differs ? opened : CompareBytes(files);
 }
 
-bool QuickContentCompareSized(const std::string &leftPath, const std::string &rightPath,
-                              std::int64_t size)
+ContentVerdict FullContentCompare(const std::string &leftPath, const std::string &rightPath,
+                                  const ComparisonSettings &settings,
+                                  const rare::CancelFlag *cancel)
 {
-    InputFile left(leftPath, true);
-    if (!left.IsOpen())
-        return false;
-    InputFile right(rightPath, true);
-    if (!right.IsOpen())
-        return false;
-    return BlocksDiffer(left, right, off_t(size));
-}
-
-bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
-                        const ComparisonSettings &settings, const rare::CancelFlag *cancel)
-{
-    // diff would wait on a pipe as well; what the quick test cannot read
-    // counts as equal here too.
-    if (!InputFile(leftPath).IsOpen() || !InputFile(rightPath).IsOpen())
-        return false;
-    // A String holds the paths' bytes whole, so diff is given the very files.
-    // A failed run has been reported; a cancelled one ends the listing.
-    bool differ = false;
-    return DiffQuietly(rare::String(leftPath), rare::String(rightPath), settings, differ, cancel) ==
-               ResultCode::Done &&
-           differ;
+    InputPair files(leftPath, rightPath);
+    const ContentVerdict opened = files.OpenVerdict();
+    if (opened.differs)
+        return opened;
+    ContentVerdict verdict = CompareBytes(files);
+    if (verdict.differs && !verdict.AnyUnreadable() && MayMatchOtherBytes(settings))
+        verdict.differs = DiffFindsDifference(files, settings, cancel);
+    return verdict;
 }
 
 } // namespace lmx

@@ -1,7 +1,7 @@
 // The two content tests of a folder comparison.
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <string>
 
 namespace rare {
@@ -12,24 +12,35 @@ namespace lmx {
 
 struct ComparisonSettings;
 
+// What a content test found out about two entries.  Contents that could not
+// be read are never the same: the two then differ, and the side or sides
+// that could not be read are named.
+struct ContentVerdict
+{
+    bool differs = false;
+    std::array<bool, 2> unreadable{}; // left, right
+
+    bool AnyUnreadable() const { return unreadable[0] || unreadable[1]; }
+};
+
+// Paths are the system's bytes, of any length.  An entry that cannot be
+// opened or read, or that is not a regular file (a pipe or a device would
+// block or never end, a dangling link has nothing to read), is unreadable.
+// Nothing is left open.
+
 // Byte-by-byte test in blocks of 4096 bytes, stopping at the first block
-// that differs.  A file that cannot be opened, or that is not a regular file
-// (a pipe or a device would block or never end), counts as equal: the
-// answer is then no difference, and nothing is left open.
-bool QuickContentCompare(const std::string &leftPath, const std::string &rightPath);
+// that differs; files of different sizes differ without a read.
+ContentVerdict QuickContentCompare(const std::string &leftPath, const std::string &rightPath);
 
-// The same for two files the caller has just seen as regular files of
-// `size` bytes each: no status query, the walk ends after `size` bytes.
-bool QuickContentCompareSized(const std::string &leftPath, const std::string &rightPath,
-                              std::int64_t size);
-
-// The external diff's quiet answer, with the blank, empty-line and case
-// options of text comparisons.  A failed run counts as equal (diff's runner
-// reports it); an output whose size cannot be read counts as a difference.
-// Paths are the system's bytes (names need not be valid UTF-8).  A request
-// on `cancel` stops diff at once (the answer is then no difference).
-bool FullContentCompare(const std::string &leftPath, const std::string &rightPath,
-                        const ComparisonSettings &settings,
-                        const rare::CancelFlag *cancel = nullptr);
+// The test of the external diff with the blank, empty-line and case options
+// of text comparisons.  The bytes are compared first: files with the same
+// bytes are the same under every option, and files whose bytes differ are
+// different when no option could make them equal; only the rest go to diff
+// (its quiet answer).  A diff that fails leaves them different, as their
+// bytes are.  A request on `cancel` stops diff at once (the caller then
+// throws the answer away).
+ContentVerdict FullContentCompare(const std::string &leftPath, const std::string &rightPath,
+                                  const ComparisonSettings &settings,
+                                  const rare::CancelFlag *cancel = nullptr);
 
 } // namespace lmx

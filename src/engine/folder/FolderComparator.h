@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rare/CancelFlag.h"
+#include "src/engine/folder/ContentCompare.h"
 #include "src/engine/folder/FolderPairing.h"
 #include "src/engine/folder/FolderSettings.h"
 #include "src/engine/folder/NameFilter.h"
@@ -33,7 +34,7 @@ public:
 };
 
 // Works on one thread with its own copy of the settings.  Paths are the
-// system's bytes.
+// system's bytes, of any length.
 class FolderComparator
 {
 public:
@@ -61,17 +62,22 @@ public:
     // Every enabled test on a pair of entries of one name and kind, in the
     // order attributes, date, size, contents.  Where the status of a side is
     // unknown (a dangling link, an entry gone since the scan) the date and
-    // size tests are left out for the pair.
+    // size tests are left out for the pair.  Contents that cannot be read
+    // make the pair differ, with MarkUnreadable on the side that could not
+    // be read.
     PairVerdict ComparePair(const std::array<std::string, 2> &folders, const FolderEntry &left,
                             const FolderEntry &right);
 
     // The recursive rule: scan and filter both subfolders, pair them in quick
     // mode, stop at the first difference.  Never follows a symbolic link: a
     // pair in which either side is a link has no content difference.
-    bool CompareFolderPair(const std::array<std::string, 2> &folders, const FolderEntry &left,
-                           const FolderEntry &right);
-    // The same for two folder paths.
-    bool FoldersDiffer(const std::string &left, const std::string &right);
+    ContentVerdict CompareFolderPair(const std::array<std::string, 2> &folders,
+                                     const FolderEntry &left, const FolderEntry &right);
+    // The same for two folder paths.  A folder that cannot be listed, at
+    // any depth, makes the two differ (named unreadable when it is one of
+    // these two).  The walk keeps its own stack of levels, so the depth of
+    // the trees does not matter.
+    ContentVerdict FoldersDiffer(const std::string &left, const std::string &right);
 
     // Remembers the answer of every subfolder pair judged from now on, so a
     // caller that lists subfolders one level after another (the recursive
@@ -80,18 +86,25 @@ public:
     void RememberFolderVerdicts() { remember_ = true; }
 
 private:
+    struct Level;
     class QuickJudge;
     class ListingJudge;
 
-    bool QuickCompare(const std::array<std::string, 2> &folders, const FolderEntry &left,
-                      const FolderEntry &right) const;
+    // Attributes, date and size: the tests that need no reading.
+    PairVerdict CompareStatus(const FolderEntry &left, const FolderEntry &right) const;
+    ContentVerdict CompareFiles(const std::array<std::string, 2> &folders, const FolderEntry &left,
+                                const FolderEntry &right) const;
+    // Scans the two folders of `level` and pairs them in quick mode.
+    void OpenLevel(Level &level);
+    const ContentVerdict *Remembered(const std::array<std::string, 2> &folders) const;
+    void Remember(const std::array<std::string, 2> &folders, const ContentVerdict &verdict);
 
     FolderSettings settings_;
     ComparisonSettings comparison_;
     NameFilter filter_;
     PairingRules rules_;
     bool remember_ = false;
-    std::unordered_map<std::string, bool> verdicts_;
+    std::unordered_map<std::string, ContentVerdict> verdicts_;
     const rare::CancelFlag *cancel_ = nullptr;
 };
 

@@ -18,6 +18,10 @@ constexpr std::uint8_t MarkReadOnly = 0x02; // read-only here, not on the other 
 constexpr std::uint8_t MarkNewer = 0x04;    // modified later than the other side
 constexpr std::uint8_t MarkLarger = 0x08;   // larger than the other side (files)
 constexpr std::uint8_t MarkContent = 0x10;  // contents differ; set on both sides
+// The contents of this side could not be read (unreadable, not a regular
+// file, a dangling link, a folder that cannot be listed): the pair differs,
+// and MarkContent is left out, as nothing is known of the contents.
+constexpr std::uint8_t MarkUnreadable = 0x20;
 
 class FolderItem : public ResultItem
 {

@@ -7,6 +7,9 @@
 #include "src/engine/report/HtmlOutput.h"
 #include "src/engine/report/HtmlReport.h"
 
+#include <memory>
+#include <vector>
+
 namespace lmx {
 
 namespace {
@@ -21,39 +24,82 @@ public:
         , options_(options)
     {}
 
-    // The rows of one level; then, when recursive, the levels below its
-    // differing subfolders.  `relative` is the level's path below the
-    // compared folders (empty at the top).
-    void WriteLevel(const FolderComparisonJob &job, const rare::String &relative)
+    // The rows of the top level; then, when recursive, the levels below its
+    // differing subfolders, depth first.
+    void WriteTree(const FolderComparisonJob &top)
     {
-        for (int i = 0; i < job.ItemCount(); ++i)
-            WriteRow(*job.FolderItemAt(i));
+        WriteRows(top);
         if (!options_.recursive)
             return;
-        for (int i = 0; i < job.ItemCount(); ++i) {
-            const FolderItem &row = *job.FolderItemAt(i);
-            if (row.kind == RowKind::Different && row.isFolder)
-                WriteSubfolder(job, row, relative);
+        // A stack of our own: a tree may be deeper than calls could go.
+        std::vector<Level> stack;
+        stack.push_back({&top, nullptr, {}, 0});
+        while (!stack.empty()) {
+            Level &level = stack.back();
+            const FolderItem *row = NextDifferingFolder(level);
+            if (row == nullptr) {
+                stack.pop_back();
+                continue;
+            }
+            Level below = OpenSubfolder(level, *row);
+            if (!below.job)
+                continue; // a link, or gone or unreadable since the level above was listed
+            WriteHead(below.relative);
+            WriteRows(*below.job);
+            stack.push_back(std::move(below));
         }
     }
 
 private:
-    void WriteSubfolder(const FolderComparisonJob &parent, const FolderItem &row,
-                        const rare::String &relative)
+    // A listed level: its job (owned below the top), its path below the
+    // compared folders (empty at the top) and the next row to look at for
+    // subfolders.
+    struct Level
     {
-        const rare::String left = parent.EntryPath(row, LeftSide);
-        const rare::String right = parent.EntryPath(row, RightSide);
+        const FolderComparisonJob *job;
+        std::unique_ptr<FolderComparisonJob> owned;
+        rare::String relative;
+        int next;
+    };
+
+    static const FolderItem *NextDifferingFolder(Level &level)
+    {
+        while (level.next < level.job->ItemCount()) {
+            const FolderItem &row = *level.job->FolderItemAt(level.next++);
+            if (row.kind == RowKind::Different && row.isFolder)
+                return &row;
+        }
+        return nullptr;
+    }
+
+    Level OpenSubfolder(const Level &parent, const FolderItem &row)
+    {
+        Level below{nullptr, nullptr, rare::JoinPath(parent.relative, row.names[LeftSide]), 0};
+        const rare::String left = parent.job->EntryPath(row, LeftSide);
+        const rare::String right = parent.job->EntryPath(row, RightSide);
         if (rare::IsSymbolicLink(left) || rare::IsSymbolicLink(right))
-            return;
-        const rare::String path = rare::JoinPath(relative, row.names[LeftSide]);
-        FolderComparisonJob job(left, right, parent.Settings(), parent.Folder());
-        if (job.RunWith(comparator_) != ResultCode::Done)
-            return; // gone or unreadable since the level above was listed
+            return below;
+        auto job = std::make_unique<FolderComparisonJob>(left, right, parent.job->Settings(),
+                                                         parent.job->Folder());
+        if (job->RunWith(comparator_) != ResultCode::Done)
+            return below;
+        below.owned = std::move(job);
+        below.job = below.owned.get();
+        return below;
+    }
+
+    void WriteHead(const rare::String &relative)
+    {
         out_.Append("</TABLE>\n<BR>\n<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" "
                     "WIDTH=\"100%\">\n<TR><TD COLSPAN=\"2\"><B>");
-        out_.AppendEscaped(path);
+        out_.AppendEscaped(relative);
         out_.Append("</B></TD></TR>\n");
-        WriteLevel(job, path);
+    }
+
+    void WriteRows(const FolderComparisonJob &job)
+    {
+        for (int i = 0; i < job.ItemCount(); ++i)
+            WriteRow(*job.FolderItemAt(i));
     }
 
     void WriteRow(const FolderItem &row)
@@ -95,7 +141,7 @@ rare::String DifferenceNote(const FolderItem &row, int side)
 {
     const std::uint8_t own = row.marks[side];
     const std::uint8_t other = row.marks[RightSide - side];
-    int parts[5];
+    int parts[6];
     int count = 0;
     if (own & MarkHidden)
         parts[count++] = StrNoteHidden;
@@ -111,6 +157,8 @@ rare::String DifferenceNote(const FolderItem &row, int side)
         parts[count++] = StrNoteSmaller;
     if (own & MarkContent)
         parts[count++] = StrNoteContent;
+    if (own & MarkUnreadable)
+        parts[count++] = StrNoteUnreadable;
     rare::String note;
     for (int i = 0; i < count; ++i) {
         note.Append(i == 0 ? u"(" : u", ");
@@ -130,7 +178,7 @@ bool WriteFolderReport(const FolderComparisonJob &job, FolderComparator &compara
     if (written) {
         WriteReportHead(out, job.paths[LeftSide], job.paths[RightSide], job.CountDifferences(),
                         options.time);
-        FolderReportWriter(out, comparator, options).WriteLevel(job, {});
+        FolderReportWriter(out, comparator, options).WriteTree(job);
         WriteReportEnd(out);
         written = out.Close();
     }

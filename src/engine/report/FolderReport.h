@@ -27,7 +27,8 @@ struct FolderReportOptions
 
 // The note beside a name on `side` of a Different row: "(" the parts joined
 // by ", " ")", the parts being hidden, read-only, newer or older, larger or
-// smaller and different contents as the marks say; empty without a part.
+// smaller, different contents and could not be read as the marks say; empty
+// without a part.
 rare::String DifferenceNote(const FolderItem &row, int side);
 
 // Writes the report of `job` (finished) to `output`, which is replaced only
