@@ -275,6 +275,7 @@ bool MakeFolderChain(const String &folder)
 
 std::mutex installDirMutex;
 InstallDirProvider installDirProvider;
+String installedLayout;   // SetInstalledLayout's folder, relative to the executable's
 String ignoredInstallDir; // the relative InstallDir warned about last
 
 // The provider's folder when it is absolute.  A relative one would name a
@@ -617,16 +618,29 @@ void SetInstallDirProvider(InstallDirProvider provider)
     installDirProvider = std::move(provider);
 }
 
+void SetInstalledLayout(const String &folderFromExecutable)
+{
+    const std::lock_guard<std::mutex> lock(installDirMutex);
+    installedLayout = folderFromExecutable;
+}
+
 String InstallFile(const String &name)
 {
     InstallDirProvider provider;
+    String layout;
     {
         const std::lock_guard<std::mutex> lock(installDirMutex);
         provider = installDirProvider;
+        layout = installedLayout;
     }
     String folder = provider ? ExistingFolderOrEmpty(AbsoluteInstallDir(provider())) : String();
+    const String executableFolder = ExistingFolderOrEmpty(ExecutableFolder());
+    // The executable's path has its links resolved, so ".." folds lexically
+    // to its real parent.
+    if (folder.IsEmpty() && !executableFolder.IsEmpty() && !layout.IsEmpty())
+        folder = ExistingFolderOrEmpty(FullPath(JoinPath(executableFolder, layout)));
     if (folder.IsEmpty())
-        folder = ExistingFolderOrEmpty(ExecutableFolder());
+        folder = executableFolder;
     if (folder.IsEmpty())
         folder = ExistingFolderOrEmpty(StartFolder());
     return folder.IsEmpty() ? String() : JoinPath(folder, name);

@@ -145,9 +145,16 @@ String TempFolder();
 // tests) there is none.  Called from any thread; must not call InstallFile.
 using InstallDirProvider = std::function<String()>;
 void SetInstallDirProvider(InstallDirProvider provider);
+// Where an installed program keeps its installation folder, relative to the
+// executable's folder: "../share/lorrimax" for bin/lorrimax.  Empty (the
+// default) means the executable's own folder, as in a build tree.  Relative,
+// so that a whole installed tree moved elsewhere still finds its files.
+// Start-up sets it once, before other threads ask.
+void SetInstalledLayout(const String &folderFromExecutable);
 // The path of `name` in the installation folder: the provider's InstallDir
 // when that folder exists (a relative InstallDir is ignored, with a warning
-// once per text), else the folder of the running executable, else the
+// once per text), else the installed layout's folder beside the running
+// executable when it exists, else the executable's own folder, else the
 // start-up folder; empty when none exists.  The file itself need not exist.
 String InstallFile(const String &name);
 // The folder of the running executable (/proc/self/exe), or empty.

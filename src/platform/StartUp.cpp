@@ -8,6 +8,15 @@
 
 namespace lmx {
 
+namespace {
+
+// The installation folder of an installed program relative to its
+// executable's folder ("../share/lorrimax"), as the build's install rules lay
+// it out.
+constexpr char InstalledLayoutFolder[] = LMX_INSTALLED_LAYOUT;
+
+} // namespace
+
 rare::String ProductKeyPath()
 {
     return rare::String(std::string("SOFTWARE\\") + CompanyName + "\\" + ProductName);
@@ -24,6 +33,7 @@ StartUp::~StartUp()
         rare::SetProfileStore(nullptr);
     if (&rare::Registry() == &registry_) {
         rare::SetInstallDirProvider(nullptr);
+        rare::SetInstalledLayout(rare::String());
         rare::SetRegistryReader(nullptr);
     }
 }
@@ -34,6 +44,9 @@ bool StartUp::LoadBundle()
     // answers without the profile.
     rare::SetRegistryReader(&registry_);
     rare::SetInstallDirProvider([] { return rare::InstallDirFromRegistry(ProductKeyPath()); });
+    // Without one, an installed program finds its files where the install
+    // put them relative to the executable; a build tree keeps them beside it.
+    rare::SetInstalledLayout(rare::String(InstalledLayoutFolder));
     return LoadResources() == 0;
 }
 

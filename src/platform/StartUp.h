@@ -47,9 +47,11 @@ public:
     ~StartUp();
 
     // Installs the registry reader and with it the installation folder (the
-    // product key's InstallDir, machine-wide first), then loads the bundle
-    // from there and sets the user's locale.  False, after a warning report,
-    // when the bundle is missing, unreadable or holds no string table.
+    // product key's InstallDir, machine-wide first; else the installed
+    // layout's folder beside the executable; else the executable's folder),
+    // then loads the bundle from there and sets the user's locale.  False,
+    // after a warning report, when the bundle is missing, unreadable or holds
+    // no string table.
     bool LoadBundle();
     // Makes the profile the process-wide store: read by LoadSettings and
     // every later reader, written only by SaveSettings.

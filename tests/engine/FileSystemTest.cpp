@@ -441,6 +441,46 @@ TEST_F(FileSystemTest, InstallFileTakesProvidedFolderThenExecutableFolder)
     }
 }
 
+// An installed tree keeps its files in a folder beside the executable's
+// (bin/../share/lorrimax); the layout names it relative to the executable, so
+// the tree can move.  A build tree has no such folder and keeps its files
+// beside the executable.
+TEST_F(FileSystemTest, InstalledLayoutFolderComesBeforeTheExecutableFolder)
+{
+    struct Reset
+    {
+        ~Reset()
+        {
+            rare::SetInstallDirProvider(nullptr);
+            rare::SetInstalledLayout(String());
+        }
+    } reset;
+    const String exeFolder = rare::ExecutableFolder();
+    ASSERT_FALSE(exeFolder.IsEmpty());
+    // The scratch folder, said from the executable's folder.
+    std::string up;
+    for (const char16_t c : exeFolder.View())
+        if (c == u'/')
+            up += "../";
+    const String layout = S(up + At("share/lmx").substr(1));
+
+    rare::SetInstalledLayout(layout);
+    EXPECT_EQ(rare::InstallFile(u"x.rcc"), rare::JoinPath(exeFolder, u"x.rcc"))
+        << "a layout folder that does not exist is passed over";
+    MakeFolder("share");
+    MakeFolder("share/lmx");
+    EXPECT_EQ(rare::InstallFile(u"manual/index.html"), PathOf("share/lmx/manual/index.html"))
+        << "the layout's folder, its '..' folded";
+    MakeFolder("install");
+    rare::SetInstallDirProvider([this] { return PathOf("install"); });
+    EXPECT_EQ(rare::InstallFile(u"x.rcc"), PathOf("install/x.rcc")) << "InstallDir wins";
+    rare::SetInstallDirProvider([] { return String(u"relative"); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rare::InstallFile(u"x.rcc"), PathOf("share/lmx/x.rcc"))
+        << "an ignored InstallDir falls back to the layout";
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(ErrorText, NamesTheErrorNumber)
 {
     EXPECT_EQ(rare::ErrorText(ENOENT), String(u"No such file or directory"));
