@@ -1,40 +1,57 @@
 #include "src/engine/report/HtmlLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace lmx {
 
 namespace {
 
-// What a byte needs; Plain bytes are copied.
-// Plain and Space first: the copying loop tests "kind > Space".
-enum ByteClass : std::uint8_t { Plain, Space, Tab, LineFeed, Return, Entity, Control, High };
+// The words below are read with their first byte lowest.
+static_assert(std::endian::native == std::endian::little);
 
-struct ClassTable
+// A short UTF-8 text made at compile time.
+struct Utf8Text
 {
-    std::uint8_t of[256];
-    constexpr ClassTable()
+    char bytes[4] = {};
+    std::size_t size = 0;
+};
+
+constexpr Utf8Text Utf8Of(char32_t c)
+{
+    Utf8Text text;
+    text.size = static_cast<std::size_t>(EncodeUtf8(c, text.bytes) - text.bytes);
+    return text;
+}
+
+constexpr Utf8Text TabMarkText = Utf8Of(TabMark);
+constexpr Utf8Text SpaceMarkText = Utf8Of(SpaceMark);
+constexpr Utf8Text LineEndMarkText = Utf8Of(LineEndMark);
+
+// The entity of each ASCII byte that HTML text may not hold as it is; the
+// other ASCII bytes but the space are plain.
+struct EntityTable
+{
+    std::string_view of[128];
+    bool plain[256];
+    constexpr EntityTable()
         : of()
+        , plain()
     {
-        for (int b = 0; b < 256; ++b)
-            of[b] = b < 32 ? Control : b < 128 ? Plain : High;
-        of['\t'] = Tab;
-        of[' '] = Space;
-        of['\n'] = LineFeed;
-        of['\r'] = Return;
-        of['&'] = of['<'] = of['>'] = of['"'] = Entity;
+        of['&'] = "&amp;";
+        of['<'] = "&lt;";
+        of['>'] = "&gt;";
+        of['"'] = "&quot;";
+        for (int b = 0; b < 128; ++b)
+            plain[b] = of[b].empty() && b != ' ';
     }
 };
-constexpr ClassTable Classes;
+constexpr EntityTable Entities;
 
-// Windows-1252 code points of 0x80..0x9F; the five unassigned bytes show as
-// U+FFFD.  0xA0..0xFF are U+00A0..U+00FF.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr std::string_view Nbsp = "&nbsp;";
 
 char *Put(char *out, const char *text, std::size_t size)
 {
@@ -42,110 +59,159 @@ char *Put(char *out, const char *text, std::size_t size)
     return out + size;
 }
 
-template<std::size_t N>
-char *Put(char *out, const char (&literal)[N])
+char *Put(char *out, std::string_view text)
 {
-    return Put(out, literal, N - 1);
+    return Put(out, text.data(), text.size());
 }
 
-char *PutWindows1252(char *out, unsigned char b)
+char *Put(char *out, const Utf8Text &text)
 {
-    const char16_t cp = b < 0xA0 ? Windows1252High[b - 0x80] : b;
-    if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (cp >> 6));
-    } else {
-        *out++ = static_cast<char>(0xE0 | (cp >> 12));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    return Put(out, text.bytes, text.size);
+}
+
+// Piece k of a run of blank columns: "&nbsp;" and " " alternately,
+// beginning with "&nbsp;", so that a browser keeps every column.
+char *PutBlank(char *out, std::size_t k)
+{
+    if (k % 2 != 0) {
+        *out = ' ';
+        return out + 1;
     }
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    return Put(out, Nbsp);
+}
+
+constexpr std::uint64_t Ones = 0x0101010101010101ull;
+constexpr std::uint64_t Highs = 0x8080808080808080ull;
+
+// 0x80 in each byte of v that is zero.  Exact up to the first zero byte: a
+// borrow starts only there, and may mark a byte above it that is not zero.
+constexpr std::uint64_t ZeroBytes(std::uint64_t v)
+{
+    return (v - Ones) & ~v & Highs;
+}
+
+// 0x80 in each of the `take` first bytes of `word` (eight for a whole word)
+// that is not copied as it is: an entity byte, a space before another one
+// (or at the word's end, where the next word decides), and in a
+// Windows-1252 line any byte above 0x7F.  Exact up to the first one; a byte
+// marked past it is only taken the slow way.
+std::uint64_t SpecialBytes(std::uint64_t word, std::size_t take, bool windows1252)
+{
+    // '"' 0x22 and '&' 0x26 differ in bit 2 only, '<' 0x3C and '>' 0x3E in bit 1.
+    std::uint64_t special = ZeroBytes((word & (0xFB * Ones)) ^ ('"' * Ones)) |
+                            ZeroBytes((word & (0xFD * Ones)) ^ ('<' * Ones));
+    const std::uint64_t spaces = ZeroBytes(word ^ (' ' * Ones));
+    special |= spaces & ((spaces >> 8) | (0x80ull << 56));
+    if (windows1252)
+        special |= word & Highs;
+    return take < 8 ? special & ((1ull << (8 * take)) - 1) : special;
+}
+
+// The eight bytes of `line` from `at` on; where fewer remain, the last eight
+// of the line shifted down to start at `at` (the line holds eight or more).
+std::uint64_t LoadWord(std::string_view line, const char *at)
+{
+    const char *const end = line.data() + line.size();
+    std::uint64_t word;
+    if (end - at >= 8) {
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    std::memcpy(&word, end - 8, sizeof word);
+    return word >> (8 * (8 - (end - at)));
+}
+
+// A Text run, one piece per character (one per space in a run of spaces)
+// while the output is short of `limit`; a character begun before the limit
+// is written whole.  Without marks the run holds the spaces.  `line` holds
+// the bytes that the runs were made of, so the run's bytes may be read
+// eight at a time with their neighbours (a control byte's run lies
+// elsewhere).
+char *PutText(const DisplayRun &run, std::string_view line, char *out, const char *limit)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(run.bytes);
+    const std::size_t size = run.size;
+    const bool windows1252 = run.encoding == LineEncoding::Windows1252;
+    const bool inLine =
+        line.size() >= 8 && run.bytes >= line.data() && run.bytes < line.data() + line.size();
+    std::size_t i = 0;
+    while (i < size) {
+        unsigned char b = p[i];
+        if (out >= limit && (windows1252 || (b & 0xC0) != 0x80))
+            break;
+        // Most bytes are copied as they are: eight are tested at once and
+        // copied whole, the output advancing by those before the first that
+        // is not.  The room past the limit takes the rest of the word.
+        const std::size_t take = std::min<std::size_t>(8, size - i);
+        if (inLine && out + take <= limit) {
+            const std::uint64_t word = LoadWord(line, run.bytes + i);
+            const std::uint64_t special = SpecialBytes(word, take, windows1252);
+            const std::size_t plain =
+                special ? static_cast<std::size_t>(__builtin_ctzll(special)) / 8 : take;
+            std::memcpy(out, &word, sizeof word);
+            out += plain;
+            i += plain;
+            if (plain == take)
+                continue;
+            b = p[i];
+        }
+        ++i;
+        if (b == ' ' && i < size && p[i] == ' ') {
+            // A run of spaces: "&nbsp;" first, so that a browser keeps them.
+            out = PutBlank(out, 0);
+            for (std::size_t k = 1; i < size && p[i] == ' ' && out < limit; ++k, ++i)
+                out = PutBlank(out, k);
+        } else if (b < 0x80) {
+            out = Entities.plain[b] || b == ' ' ? (*out = static_cast<char>(b), out + 1)
+                                                : Put(out, Entities.of[b]);
+        } else if (windows1252) {
+            out = EncodeUtf8(Windows1252CodePoint(b), out);
+        } else {
+            *out++ = static_cast<char>(b); // the line is valid UTF-8: copied as it is
+        }
+    }
     return out;
 }
 
-// Length of the UTF-8 sequence led by `b` (in a line known to be valid).
-int SequenceLength(unsigned char b)
+// With marks: one mark per space.
+char *PutSpaces(const DisplayRun &run, char *out, const char *limit)
 {
-    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    for (std::size_t k = 0; k < run.columns && out < limit; ++k)
+        out = Put(out, SpaceMarkText);
+    return out;
+}
+
+// Written whole, even across the limit; the mark takes the first column.
+char *PutTab(const DisplayRun &run, bool marks, char *out)
+{
+    std::size_t blanks = run.columns;
+    if (marks)
+        out = Put(out, TabMarkText), --blanks;
+    for (std::size_t k = 0; k < blanks; ++k)
+        out = PutBlank(out, k);
+    return out;
 }
 
 } // namespace
 
 char *EscapeLine(const char *bytes, std::size_t size, const LineStyle &style, char *out)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
-    const bool utf8 = IsValidUtf8(bytes, size);
-    const bool marks = style.showWhiteSpace;
-    const unsigned tabStop = style.tabStop > 0 ? static_cast<unsigned>(style.tabStop) : 1;
     char *const limit = out + EscapedLineLimit;
-    unsigned column = 0; // in characters, for the tab stops
-    std::size_t i = 0;
-    while (i < size && out < limit) {
-        // Most bytes are plain or lone spaces, both copied as they are.  A
-        // space met here never follows another: runs of spaces are taken
-        // whole below, so only the next byte decides whether it is lone.
-        const std::size_t stop = std::min(size, i + static_cast<std::size_t>(limit - out));
-        const std::size_t start = i;
-        while (i < stop) {
-            const std::uint8_t kind = Classes.of[p[i]];
-            if (kind != Plain && (kind != Space || marks || (i + 1 < size && p[i + 1] == ' ')))
-                break;
-            *out++ = static_cast<char>(p[i]);
-            ++i;
-        }
-        column += static_cast<unsigned>(i - start);
-        if (i >= stop)
+    DisplayRuns runs(bytes, size, style);
+    DisplayRun run;
+    while (out < limit && runs.Next(run)) {
+        switch (run.kind) {
+        case DisplayRunKind::Text:
+            out = PutText(run, {bytes, size}, out, limit);
             break;
-        const unsigned char b = p[i];
-        switch (Classes.of[b]) {
-        case Plain:
-            break; // taken above
-        case Space:
-            if (marks) {
-                out = Put(out, "\xC2\xB7");
-                ++i, ++column;
-                break;
-            }
-            // A run: "&nbsp;" and spaces alternately, beginning with "&nbsp;".
-            for (unsigned k = 0; i < size && p[i] == ' ' && out < limit; ++k, ++i, ++column)
-                out = k % 2 == 0 ? Put(out, "&nbsp;") : Put(out, " ");
+        case DisplayRunKind::Space:
+            out = PutSpaces(run, out, limit);
             break;
-        case Tab: {
-            unsigned width = tabStop - column % tabStop;
-            column += width;
-            if (marks)
-                out = Put(out, "\xC2\xBB"), --width;
-            for (unsigned k = 0; k < width; ++k)
-                out = k % 2 == 0 ? Put(out, "&nbsp;") : Put(out, " ");
-            ++i;
+        case DisplayRunKind::Tab:
+            out = PutTab(run, style.showWhiteSpace, out);
             break;
-        }
-        case LineFeed:
-            out = marks ? Put(out, "\xC2\xB6") : Put(out, "&nbsp;");
-            ++i, ++column;
-            break;
-        case Return:
-            ++i, ++column;
-            break;
-        case Entity:
-            out = b == '&'   ? Put(out, "&amp;")
-                  : b == '<' ? Put(out, "&lt;")
-                  : b == '>' ? Put(out, "&gt;")
-                             : Put(out, "&quot;");
-            ++i, ++column;
-            break;
-        case Control:
-            *out++ = ' ';
-            ++i, ++column;
-            break;
-        case High:
-            if (utf8) {
-                const std::size_t len = static_cast<std::size_t>(SequenceLength(b));
-                out = Put(out, bytes + i, len);
-                i += len;
-            } else {
-                out = PutWindows1252(out, b);
-                ++i;
-            }
-            ++column;
+        case DisplayRunKind::LineEnd:
+            out = style.showWhiteSpace ? Put(out, LineEndMarkText) : Put(out, Nbsp);
             break;
         }
     }

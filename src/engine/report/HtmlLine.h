@@ -1,17 +1,11 @@
 // One line of a compared file as HTML text, the way the text panes show it.
 #pragma once
 
-#include "src/engine/text/Utf8.h"
+#include "src/engine/text/DisplayRuns.h"
 
 #include <cstddef>
 
 namespace lmx {
-
-struct LineStyle
-{
-    int tabStop = 4;             // 1..16
-    bool showWhiteSpace = false; // marks for tabs, spaces and line ends
-};
 
 // The escaped text of a line stops once it reaches this many bytes; the
 // piece that crosses the limit is still written whole.
