@@ -1,16 +1,77 @@
 // Arbitrary line bytes through EscapeLine with every tab stop and both
-// white-space styles.  The text must be valid UTF-8, hold "<", ">" and '"'
-// only inside nothing (they become entities) and "&" only as the start of
-// an entity the escaper writes, stay within EscapedLineRoom, and stop only
-// once it has reached EscapedLineLimit bytes.
+// white-space styles.  The text must be the one of the plain byte walk
+// written out here (the rules of the report: a line up to its first line
+// feed, UTF-8 or Windows-1252 by the validity of the bytes, tabs by
+// characters, runs of spaces as "&nbsp;" and " ", the marks, the entities,
+// cut once 1024 bytes are reached), and it must be valid UTF-8, hold "<",
+// ">" and '"' only as entities and "&" only as the start of one, and stay
+// within EscapedLineRoom.
 #include "fuzz/FuzzCheck.h"
 #include "src/engine/report/HtmlLine.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 using namespace lmx;
+
+namespace {
+
+void PutCodePoint(std::string &out, char32_t c)
+{
+    char bytes[4];
+    out.append(bytes, EncodeUtf8(c, bytes));
+}
+
+std::string PlainEscape(const char *bytes, std::size_t count, const LineStyle &style)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const bool utf8 = IsValidUtf8(bytes, count);
+    const std::size_t line =
+        std::min(count, static_cast<std::size_t>(std::find(p, p + count, '\n') - p + 1));
+    const unsigned tabStop = static_cast<unsigned>(std::clamp(style.tabStop, 1, MaxTabStop));
+    std::string out;
+    unsigned long column = 0;
+    for (std::size_t i = 0; i < line && out.size() < EscapedLineLimit; ++i) {
+        const unsigned char b = p[i];
+        if (b == '\t') {
+            unsigned width = tabStop - column % tabStop;
+            column += width;
+            if (style.showWhiteSpace)
+                out += "\xC2\xBB", --width;
+            for (unsigned k = 0; k < width; ++k)
+                out += k % 2 == 0 ? "&nbsp;" : " ";
+            continue;
+        }
+        ++column;
+        if (b == ' ') {
+            const bool inRun = (i > 0 && p[i - 1] == ' ') || (i + 1 < line && p[i + 1] == ' ');
+            std::size_t k = 0; // place in the run of spaces
+            while (k < i && p[i - 1 - k] == ' ')
+                ++k;
+            out += style.showWhiteSpace ? "\xC2\xB7" : !inRun ? " " : k % 2 == 0 ? "&nbsp;" : " ";
+        } else if (b == '\n') {
+            out += style.showWhiteSpace ? "\xC2\xB6" : "&nbsp;";
+        } else if (b == '\r') {
+        } else if (b < 32) {
+            out += ' ';
+        } else if (b == '&' || b == '<' || b == '>' || b == '"') {
+            out += b == '&' ? "&amp;" : b == '<' ? "&lt;" : b == '>' ? "&gt;" : "&quot;";
+        } else if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else if (utf8) {
+            const std::size_t length = static_cast<std::size_t>(Utf8SequenceLength(b));
+            out.append(bytes + i, length);
+            i += length - 1;
+        } else {
+            PutCodePoint(out, Windows1252CodePoint(b));
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -34,11 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(IsValidUtf8(room, written));
 
     const std::string_view text(room, written);
+    FUZZ_CHECK(text == PlainEscape(bytes, count, style));
     static const std::string_view entities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&nbsp;"};
     for (std::size_t k = 0; k < text.size(); ++k) {
         const char c = text[k];
         FUZZ_CHECK(c != '<' && c != '>' && c != '"');
-        FUZZ_CHECK(c == '\t' || c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= 32);
+        FUZZ_CHECK(static_cast<unsigned char>(c) >= 32);
         if (c != '&')
             continue;
         bool known = false;
@@ -46,11 +108,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             known = known || text.substr(k, entity.size()) == entity;
         FUZZ_CHECK(known);
     }
-    // Every input byte but a carriage return makes at least one byte, so a
-    // text that stops short of the limit must hold the whole line.
-    std::size_t shown = 0;
-    for (std::size_t k = 0; k < count; ++k)
-        shown += bytes[k] != '\r';
-    FUZZ_CHECK(written >= std::min(shown, EscapedLineLimit));
     return 0;
 }

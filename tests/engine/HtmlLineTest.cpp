@@ -49,6 +49,14 @@ TEST(HtmlLine, EscapesAsThePanesShowTheLine)
         {"windows-1252 tab", "\xE9\tx", 4, false, "\xC3\xA9&nbsp; &nbsp;x"},
         {"unassigned windows-1252", "\x81", 4, false, "\xEF\xBF\xBD"},
         {"overlong is not utf-8", "\xC0\xAF", 4, false, "\xC3\x80\xC2\xAF"},
+        // Long words are copied eight bytes at a time: what they hold to
+        // escape may stand anywhere in those bytes or across two of them.
+        {"space pair across eight bytes", "abcdefg  h\n", 4, false, "abcdefg&nbsp; h&nbsp;"},
+        {"lone space at the end of eight", "abcdefg hijklmno p", 4, false, "abcdefg hijklmno p"},
+        {"entities in long words", "abcdefghij&klmnop<q>\"r", 4, false,
+         "abcdefghij&amp;klmnop&lt;q&gt;&quot;r"},
+        {"windows-1252 after eight", "abcdefgh\xE9ijklmnopq\x80", 4, false,
+         "abcdefgh\xC3\xA9ijklmnopq\xE2\x82\xAC"},
         {"empty", "", 4, false, ""},
     };
     for (const Case &c : cases)
@@ -60,6 +68,9 @@ TEST(HtmlLine, CutOnceTheOutputReachesTheLimit)
     // 1023 plain bytes then "&": the entity crosses the limit and is written whole.
     const std::string text = Escape(std::string(1023, 'x') + "&yyyy");
     EXPECT_EQ(text, std::string(1023, 'x') + "&amp;");
+
+    // A character begun before the limit is written whole.
+    EXPECT_EQ(Escape(std::string(1023, 'x') + "\xC3\xA9yyyy"), std::string(1023, 'x') + "\xC3\xA9");
 
     // Counted in output bytes: 512 two-byte characters fill the limit.
     std::string accents;

@@ -41,12 +41,16 @@ struct EntityTable
         : of()
         , plain()
     {
-        of['&'] = "&amp;";
-        of['<'] = "&lt;";
-        of['>'] = "&gt;";
-        of['"'] = "&quot;";
+        Set('&', "&amp;");
+        Set('<', "&lt;");
+        Set('>', "&gt;");
+        Set('"', "&quot;");
         for (int b = 0; b < 128; ++b)
             plain[b] = of[b].empty() && b != ' ';
+    }
+    constexpr void Set(char c, std::string_view entity)
+    {
+        of[static_cast<unsigned char>(c)] = entity;
     }
 };
 constexpr EntityTable Entities;
