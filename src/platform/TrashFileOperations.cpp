@@ -1,5 +1,7 @@
 #include "src/platform/TrashFileOperations.h"
 
+#include "rare/Report.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -16,7 +18,12 @@ bool TrashFileOperations::Recycle(const std::string &path, int titleId)
     const QString name = QFile::decodeName(bytes);
     if (QFile::encodeName(name) == bytes && QFile::moveToTrash(name))
         return true;
-    return LocalFileOperations::Recycle(path, titleId);
+    // Never silently for good: the user may have counted on the trash.
+    if (!askPermanent_ || !askPermanent_(path)) {
+        LMX_WARNING("'%s' cannot go to the trash and was not deleted", path.c_str());
+        return false;
+    }
+    return Remove(path, titleId);
 }
 
 } // namespace lmx

@@ -6,14 +6,23 @@
 namespace lmx {
 
 // Recycle moves the entry to the freedesktop trash (QFile::moveToTrash).
-// Where there is no trash, or the move fails, or the path's bytes are not
-// valid UTF-8 (Qt cannot name them), the entry is deleted for good,
-// as the engine's own operations always do.  Copies are the engine's.
+// Where the trash cannot take it (there is no trash, the move fails, or the
+// path's bytes are not valid UTF-8, which Qt cannot name) it asks
+// `askPermanent` first and deletes the entry for good only on a yes; with
+// no question to ask, it deletes nothing and fails.  Copies are the
+// engine's.
 class TrashFileOperations : public LocalFileOperations
 {
 public:
-    using LocalFileOperations::LocalFileOperations;
+    explicit TrashFileOperations(OperationProgress *progress = nullptr,
+                                 PermanentDeletionQuestion askPermanent = {})
+        : LocalFileOperations(progress)
+        , askPermanent_(std::move(askPermanent))
+    {}
     bool Recycle(const std::string &path, int titleId) override;
+
+private:
+    PermanentDeletionQuestion askPermanent_;
 };
 
 } // namespace lmx

@@ -17,19 +17,41 @@ using test::FolderTree;
 
 constexpr std::int64_t T = 1600000000;
 
-// Stops the first operation titled `stopTitle` after `allowed` steps.
+// One operation as its progress saw it.
+struct Operation
+{
+    int titleId = -1;
+    ProgressTotal total;
+    std::int64_t advanced = 0; // the sum of the advances
+
+    friend bool operator==(const Operation &, const Operation &) = default;
+    friend std::ostream &operator<<(std::ostream &os, const Operation &o)
+    {
+        return os << o.titleId
+                  << (o.total.unit == ProgressTotal::Unit::Bytes ? " bytes " : " entries ")
+                  << o.total.amount << " advanced " << o.advanced;
+    }
+};
+
+// Records every operation; stops the first one titled `stopTitle` after
+// `allowed` steps.
 class StoppingProgress : public OperationProgress
 {
 public:
     int stopTitle = -1;
     int allowed = 0;
+    std::vector<Operation> operations;
 
-    void Begin(int titleId) override { title_ = titleId; }
-    bool Advance(std::int64_t) override { return title_ != stopTitle || allowed-- > 0; }
-    void End() override { title_ = -1; }
-
-private:
-    int title_ = -1;
+    void Begin(int titleId, const ProgressTotal &total) override
+    {
+        operations.push_back({titleId, total, 0});
+    }
+    bool Advance(std::int64_t amount) override
+    {
+        operations.back().advanced += amount;
+        return operations.back().titleId != stopTitle || allowed-- > 0;
+    }
+    void End() override {}
 };
 
 // Two compared folders "l" and "r" and a private temporary folder for the
@@ -164,6 +186,24 @@ TEST_F(FolderActions, OverwriteOfADifferentFolderUndoesAndRedoes)
     ASSERT_TRUE(stack.Redo());
     Check(0, {RowKind::Same, RowFlag::OtherLine, 0, 1}, "redone");
     EXPECT_EQ(Listing("l/d"), "both sub ");
+}
+
+// Each operation begins with what it has to do (the bytes of a copy, the
+// entries of a deletion) and advances by as much.
+TEST_F(FolderActions, ProgressKnowsTheTotalOfEachOperation)
+{
+    tree.File("l/d/a", "1234", T);
+    tree.File("l/d/sub/b", "123456", T);
+    tree.Link("l/d/link", "a");
+    Compare();
+    UndoStack stack;
+    ASSERT_TRUE(stack.Push(Make<FolderCopyAction>(RightSide, 0)));
+    ASSERT_TRUE(stack.Push(Make<FolderDeleteAction>(LeftSide, 0)));
+    const ProgressTotal bytes{ProgressTotal::Unit::Bytes, 10};
+    const ProgressTotal entries{ProgressTotal::Unit::Entries, 5}; // d, a, sub, b, link
+    EXPECT_EQ(progress.operations, (std::vector<Operation>{{StrProgressCopying, bytes, 10},
+                                                           {StrProgressBackingUp, bytes, 10},
+                                                           {StrProgressDeleting, entries, 5}}));
 }
 
 // A Different folder "d", newer on the right, whose copy to the left is

@@ -41,18 +41,46 @@ TEST(TrashFileOperations, RecycleMovesToTheTrashAndMissingCountsAsDeleted)
     EXPECT_TRUE(operations.Recycle(scratch / "never-there", 0));
 }
 
-TEST(TrashFileOperations, NameThatIsNotTextIsDeletedNotItsLookalike)
+// An entry the trash cannot take ("x\xe9", a Latin-1 name, which Qt cannot
+// name: it reads as "x\ufffd", how the file "x\xef\xbf\xbd" spells itself)
+// is deleted for good only when the question says yes, and never its
+// look-alike.  Without a question it stays.
+TEST(TrashFileOperations, EntryTheTrashCannotTakeIsDeletedOnlyWhenAllowed)
 {
-    // "x\xe9" (a Latin-1 name) reads as "x\ufffd", which is how the file
-    // "x\xef\xbf\xbd" spells itself: the trash must never take the other one.
-    const ScratchHome scratch;
-    lmxtest::WriteText(scratch / "x\xe9", "doomed");
-    lmxtest::WriteText(scratch / "x\xef\xbf\xbd", "kept");
-
-    lmx::TrashFileOperations operations;
-    EXPECT_TRUE(operations.Recycle(scratch / "x\xe9", 0));
-    EXPECT_FALSE(lmx::EntryExists(scratch / "x\xe9"));
-    EXPECT_TRUE(lmx::EntryExists(scratch / "x\xef\xbf\xbd"));
+    const struct
+    {
+        const char *name;
+        bool ask;    // a question is given
+        bool answer; // its answer
+        bool deleted;
+    } cases[] = {
+        {"NoQuestion", false, false, false},
+        {"AnsweredNo", true, false, false},
+        {"AnsweredYes", true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchHome scratch;
+        const std::string doomed = scratch / "x\xe9";
+        lmxtest::WriteText(doomed, "doomed");
+        lmxtest::WriteText(scratch / "x\xef\xbf\xbd", "kept");
+        std::vector<std::string> asked;
+        lmx::PermanentDeletionQuestion question;
+        if (c.ask)
+            question = [&asked, answer = c.answer](const std::string &path) {
+                asked.push_back(path);
+                return answer;
+            };
+        lmx::TrashFileOperations operations(nullptr, question);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(operations.Recycle(doomed, 0), c.deleted);
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lmx::EntryExists(doomed), !c.deleted);
+        EXPECT_TRUE(lmx::EntryExists(scratch / "x\xef\xbf\xbd"));
+        EXPECT_EQ(asked, c.ask ? std::vector<std::string>{doomed} : std::vector<std::string>{});
+        EXPECT_EQ(warnings.find("cannot go to the trash") != std::string::npos, !c.deleted);
+        EXPECT_TRUE(TrashedNames(scratch.home).isEmpty());
+    }
 }
 
 } // namespace

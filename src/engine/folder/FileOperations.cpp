@@ -247,16 +247,34 @@ private:
     std::set<std::pair<dev_t, ino_t>> made_;
 };
 
-// Runs an operation between Begin and End of the progress, when there is one.
-template<typename Operation>
-bool WithProgress(OperationProgress *progress, int titleId, Operation operation)
+// Runs an operation between Begin and End of the progress, when there is
+// one; the total is counted only then.
+template<typename Total, typename Operation>
+bool WithProgress(OperationProgress *progress, int titleId, Total total, Operation operation)
 {
     if (progress)
-        progress->Begin(titleId);
+        progress->Begin(titleId, total());
     const bool done = operation();
     if (progress)
         progress->End();
     return done;
+}
+
+// Adds up what is below path (depth first, never through a link): the
+// bytes of its regular files and its entries.
+void CountTree(const std::string &path, std::int64_t &bytes, std::int64_t &entries)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0)
+        return;
+    ++entries;
+    if (S_ISREG(status.st_mode))
+        bytes += status.st_size;
+    std::vector<std::string> names;
+    if (S_ISDIR(status.st_mode) && ListNames(path, names)) {
+        for (const std::string &name : names)
+            CountTree(JoinPath(path, name), bytes, entries);
+    }
 }
 
 } // namespace
@@ -289,19 +307,49 @@ bool EntryExists(const std::string &path)
     return LinkStatus(path, status);
 }
 
+ProgressTotal CopyTotal(const std::string &path)
+{
+    std::int64_t bytes = 0, entries = 0;
+    CountTree(path, bytes, entries);
+    return {ProgressTotal::Unit::Bytes, bytes};
+}
+
+ProgressTotal DeletionTotal(const std::string &path)
+{
+    std::int64_t bytes = 0, entries = 0;
+    CountTree(path, bytes, entries);
+    return {ProgressTotal::Unit::Entries, entries};
+}
+
 bool LocalFileOperations::CopyInto(const std::string &fromFolder, const std::string &toFolder,
                                    const std::string &name, int titleId)
 {
-    return WithProgress(progress_, titleId, [&] {
-        return CopyTree(JoinPath(fromFolder, name), JoinPath(toFolder, name), progress_);
-    });
+    const std::string source = JoinPath(fromFolder, name);
+    return WithProgress(
+        progress_, titleId, [&] { return CopyTotal(source); },
+        [&] { return CopyTree(source, JoinPath(toFolder, name), progress_); });
 }
 
 bool LocalFileOperations::Recycle(const std::string &path, int titleId)
 {
     if (!EntryExists(path))
         return true;
-    return WithProgress(progress_, titleId, [&] { return RemoveTree(path); });
+    return Remove(path, titleId);
+}
+
+bool LocalFileOperations::Remove(const std::string &path, int titleId)
+{
+    ProgressTotal total;
+    return WithProgress(
+        progress_, titleId, [&] { return total = DeletionTotal(path); },
+        [&] {
+            // The foundation removes a tree in one call: its entries are
+            // reported together once they are gone.
+            const bool removed = RemoveTree(path);
+            if (removed && progress_)
+                progress_->Advance(total.amount);
+            return removed;
+        });
 }
 
 } // namespace lmx
