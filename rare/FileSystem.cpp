@@ -179,7 +179,24 @@ struct DirEntry
     bool isFolder;
 };
 
-bool RemoveFolderAt(int parentFd, const std::string &name, const std::string &shownPath);
+// One removal's progress: whom to tell of each entry gone, and whether
+// that one asked to stop.
+struct Removal
+{
+    const RemovalProgress &removed;
+    bool stopped = false;
+
+    // One entry is gone; false once the removal is to stop.
+    bool Step()
+    {
+        if (removed && !removed())
+            stopped = true;
+        return !stopped;
+    }
+};
+
+bool RemoveFolderAt(int parentFd, const std::string &name, const std::string &shownPath,
+                    Removal &removal);
 
 // A folder that its owner cannot read, write or search cannot be emptied:
 // give the owner those rights first (the folder is about to go anyway).  The
@@ -211,7 +228,7 @@ bool ListFolder(int folderFd, std::vector<DirEntry> &entries)
     return !dir.Failed();
 }
 
-bool RemoveEntriesOf(int folderFd, const std::string &shownPath)
+bool RemoveEntriesOf(int folderFd, const std::string &shownPath, Removal &removal)
 {
     std::vector<DirEntry> entries;
     if (!ListFolder(folderFd, entries)) {
@@ -222,16 +239,21 @@ bool RemoveEntriesOf(int folderFd, const std::string &shownPath)
     for (const DirEntry &entry : entries) {
         const std::string entryPath = shownPath + "/" + entry.name;
         if (entry.isFolder) {
-            ok = RemoveFolderAt(folderFd, entry.name, entryPath) && ok;
+            ok = RemoveFolderAt(folderFd, entry.name, entryPath, removal) && ok;
         } else if (::unlinkat(folderFd, entry.name.c_str(), 0) != 0) {
             LMX_WARN_ERRNO("cannot delete", entryPath);
             ok = false;
+        } else {
+            removal.Step();
         }
+        if (removal.stopped)
+            return false;
     }
     return ok;
 }
 
-bool RemoveFolderAt(int parentFd, const std::string &name, const std::string &shownPath)
+bool RemoveFolderAt(int parentFd, const std::string &name, const std::string &shownPath,
+                    Removal &removal)
 {
     MakeOwnerAccessible(parentFd, name);
     UniqueFd folder(
@@ -240,17 +262,19 @@ bool RemoveFolderAt(int parentFd, const std::string &name, const std::string &sh
         // ELOOP / ENOTDIR: the entry was replaced by a link or a file since it
         // was listed; remove it as what it is now.
         if ((errno == ELOOP || errno == ENOTDIR) && ::unlinkat(parentFd, name.c_str(), 0) == 0)
-            return true;
+            return removal.Step();
         LMX_WARN_ERRNO("cannot open folder", shownPath);
         return false;
     }
-    bool ok = RemoveEntriesOf(folder.Get(), shownPath);
+    bool ok = RemoveEntriesOf(folder.Get(), shownPath, removal);
     folder.Reset();
+    if (removal.stopped)
+        return false; // what is left stays, with this folder
     if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) {
         LMX_WARN_ERRNO("cannot remove folder", shownPath);
         ok = false;
     }
-    return ok;
+    return ok && removal.Step();
 }
 
 // MakeFolders without the report: answers success, errno set on failure.
@@ -564,7 +588,17 @@ bool DeleteFile(const String &path)
     return true;
 }
 
-bool DeleteTree(const String &path)
+namespace {
+
+// DeleteFile, then the news of it to `removed`.
+bool DeleteEntry(const String &path, const RemovalProgress &removed)
+{
+    return DeleteFile(path) && (!removed || removed());
+}
+
+} // namespace
+
+bool DeleteTree(const String &path, const RemovalProgress &removed)
 {
     const String folder = StripSeparators(path);
     const std::string p = Utf8(folder);
@@ -576,24 +610,25 @@ bool DeleteTree(const String &path)
         return false;
     }
     if (S_ISLNK(st.st_mode))
-        return DeleteFile(folder);
+        return DeleteEntry(folder, removed);
     const String name = LastComponent(folder);
     if (!S_ISDIR(st.st_mode) || name.IsEmpty() || name.Equals(u".") || name.Equals(u"..")) {
         errno = S_ISDIR(st.st_mode) ? EINVAL : ENOTDIR;
         LMX_WARN_ERRNO("cannot delete the tree", p);
         return false;
     }
-    return RemoveFolderAt(at.Folder(), at.Name(), p);
+    Removal removal{removed};
+    return RemoveFolderAt(at.Folder(), at.Name(), p, removal);
 }
 
-bool RemovePath(const String &path)
+bool RemovePath(const String &path, const RemovalProgress &removed)
 {
     struct stat st;
     if (!StatPath(path, st, false)) {
         LMX_WARN_ERRNO("cannot remove", SystemPath(path));
         return false;
     }
-    return S_ISDIR(st.st_mode) ? DeleteTree(path) : DeleteFile(path);
+    return S_ISDIR(st.st_mode) ? DeleteTree(path, removed) : DeleteEntry(path, removed);
 }
 
 // ---- Well-known places

@@ -114,11 +114,14 @@ bool DeleteFile(const String &path);
 // target is left alone.  Read-only entries are removed; a folder that is not
 // writable or searchable by its owner is made so first.  Goes on after a
 // failed deletion and answers success only when everything was removed.
-bool DeleteTree(const String &path);
+// `removed`, when given, is called after every entry taken away (the folder
+// itself last); its false stops the removal there, which then fails.
+using RemovalProgress = std::function<bool()>;
+bool DeleteTree(const String &path, const RemovalProgress &removed = {});
 // DeleteTree for a folder, DeleteFile for any other entry (a link to a folder
 // is an entry, removed as a link); false when nothing exists at path.
 // Always permanent (the trash is a service of the windows).
-bool RemovePath(const String &path);
+bool RemovePath(const String &path, const RemovalProgress &removed = {});
 
 // ---- Well-known places ----
 

@@ -278,7 +278,9 @@ TEST_F(FileSystemTest, DeleteTreeRemovesEverythingAndNeverFollowsLinks)
     ASSERT_EQ(::chmod(At("tree/sub ü/deep").c_str(), 0555), 0);
     ASSERT_EQ(::chmod(At("tree").c_str(), 0555), 0);
 
-    EXPECT_TRUE(rare::DeleteTree(PathOf("tree/")));
+    int removed = 0;
+    EXPECT_TRUE(rare::DeleteTree(PathOf("tree/"), [&removed] { return ++removed > 0; }));
+    EXPECT_EQ(removed, 10) << "every entry and the tree itself";
     EXPECT_FALSE(rare::PathExists(PathOf("tree")));
     EXPECT_EQ(ReadText(At("outside/precious")), "keep");
     EXPECT_EQ(ReadText(At("outside file")), "keep");
@@ -287,6 +289,24 @@ TEST_F(FileSystemTest, DeleteTreeRemovesEverythingAndNeverFollowsLinks)
     EXPECT_FALSE(rare::DeleteTree(PathOf("missing")));
     EXPECT_FALSE(rare::DeleteTree(PathOf("outside file"))) << "not a folder";
     EXPECT_TRUE(rare::PathExists(PathOf("outside file")));
+}
+
+// A removal that is told to stop after its second entry ends there, failed,
+// and the rest of the tree stays.
+TEST_F(FileSystemTest, RemovalStopsWhenItsProgressSaysSo)
+{
+    MakeFolder("tree");
+    MakeFolder("tree/sub");
+    for (const char *name : {"tree/a", "tree/b", "tree/sub/c", "tree/sub/d"})
+        WriteText(At(name), "x");
+    int removed = 0;
+    EXPECT_FALSE(rare::RemovePath(PathOf("tree"), [&removed] { return ++removed < 2; }));
+    EXPECT_EQ(removed, 2);
+    EXPECT_TRUE(rare::FolderExists(PathOf("tree")));
+    int left = 0;
+    for (const char *name : {"tree/a", "tree/b", "tree/sub/c", "tree/sub/d", "tree/sub"})
+        left += rare::PathExists(PathOf(name));
+    EXPECT_EQ(left, 3);
 }
 
 TEST_F(FileSystemTest, DeleteTreeReportsAnEntryItCannotRemove)

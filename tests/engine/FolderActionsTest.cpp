@@ -313,6 +313,26 @@ TEST_F(FolderActions, DeleteWithUndoKeepsABackup)
     EXPECT_EQ(tree.Read("r/f"), "x");
 }
 
+// A deletion stopped half-way through a folder: with undo on, what it took
+// comes back from the backup; without, the rest stays, as the user asked.
+TEST_F(FolderActions, StoppedDeletionKeepsWhatItDidNotRemove)
+{
+    for (const bool undoOn : {true, false}) {
+        SCOPED_TRACE(undoOn ? "undo on" : "undo off");
+        tree.File("l/d/a", "x", T);
+        tree.File("l/d/b", "x", T);
+        tree.File("l/d/c", "x", T);
+        Compare();
+        progress.stopTitle = StrProgressDeleting;
+        progress.allowed = 1; // one entry goes, the second stops it
+        UndoStack stack;
+        EXPECT_FALSE(stack.Push(Make<FolderDeleteAction>(LeftSide, 0, false, undoOn)));
+        Check(0, {RowKind::LeftOnly, 0, 0, 0}, "stopped");
+        EXPECT_EQ(Listing("l/d").size(), undoOn ? 6u : 2u) << Listing("l/d");
+        progress.stopTitle = -1;
+    }
+}
+
 TEST_F(FolderActions, ActOnEntriesBeyondPathMax)
 {
     // The compared folders lie 24 levels of long names down; the left one

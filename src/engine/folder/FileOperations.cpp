@@ -265,7 +265,7 @@ bool WithProgress(OperationProgress *progress, int titleId, Total total, Operati
 void CountTree(const std::string &path, std::int64_t &bytes, std::int64_t &entries)
 {
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0)
+    if (!LinkStatus(path, status))
         return;
     ++entries;
     if (S_ISREG(status.st_mode))
@@ -284,12 +284,15 @@ bool CopyTree(const std::string &source, const std::string &target, OperationPro
     return Copier(progress).Copy(source, target);
 }
 
-bool RemoveTree(const std::string &path)
+bool RemoveTree(const std::string &path, OperationProgress *progress)
 {
     // The foundation's removal works on folder descriptors, so a folder
     // swapped for a link while the tree goes is never followed.  Nothing
     // there is no failure worth a report.
-    return EntryExists(path) && rare::RemovePath(rare::String(path));
+    rare::RemovalProgress removed;
+    if (progress)
+        removed = [progress] { return progress->Advance(1); };
+    return EntryExists(path) && rare::RemovePath(rare::String(path), removed);
 }
 
 bool RenameEntry(const std::string &from, const std::string &to)
@@ -339,17 +342,9 @@ bool LocalFileOperations::Recycle(const std::string &path, int titleId)
 
 bool LocalFileOperations::Remove(const std::string &path, int titleId)
 {
-    ProgressTotal total;
     return WithProgress(
-        progress_, titleId, [&] { return total = DeletionTotal(path); },
-        [&] {
-            // The foundation removes a tree in one call: its entries are
-            // reported together once they are gone.
-            const bool removed = RemoveTree(path);
-            if (removed && progress_)
-                progress_->Advance(total.amount);
-            return removed;
-        });
+        progress_, titleId, [&] { return DeletionTotal(path); },
+        [&] { return RemoveTree(path, progress_); });
 }
 
 } // namespace lmx

@@ -64,7 +64,7 @@ public:
 
 // The engine's own operations: a tree copy that reports to `progress` (none
 // when null) in bytes and, having no trash, permanent deletion without a
-// question, reported in entries.
+// question, reported entry by entry.
 class LocalFileOperations : public FileOperations
 {
 public:
@@ -96,7 +96,9 @@ bool CopyTree(const std::string &source, const std::string &target, OperationPro
 
 // Removes the entry at path for good: a folder with everything inside, a
 // link as a link.  False when anything remains (or nothing was there).
-bool RemoveTree(const std::string &path);
+// `progress` (when given) advances by one for every entry removed, and its
+// stop ends the removal (what is left stays).
+bool RemoveTree(const std::string &path, OperationProgress *progress = nullptr);
 
 // Whether anything (a dangling link included) exists at path.
 bool EntryExists(const std::string &path);
