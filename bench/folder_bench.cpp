@@ -1,6 +1,6 @@
 // The folder comparison against GNU "diff -qr" on the same trees, in the
 // same run.  Both walk the whole trees: diff reads every pair of files whose
-// sizes agree, we stat every entry (and with CompareQuick read the pairs
+// sizes agree, we stat every entry (and with a content test read the pairs
 // too), then write the recursive folder report.
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
@@ -51,16 +51,20 @@ void DiffTrees(const std::string &left, const std::string &right, const std::str
     posix_spawn_file_actions_destroy(&actions);
 }
 
+// The content test of a case: none (dates and sizes), CompareQuick, or
+// CompareFull with the text settings given.
+enum class Content { None, Quick, Full };
+
 // The folder report mode's work: list the top level, then the report with
 // every differing subfolder; answers the difference count of the top level.
-int FolderReport(const std::string &left, const std::string &right, bool quick, bool recursive,
-                 const std::string &output)
+int FolderReport(const std::string &left, const std::string &right, Content content,
+                 const lmx::ComparisonSettings &text, bool recursive, const std::string &output)
 {
     lmx::FolderSettings settings;
-    settings.compareQuick = quick;
-    lmx::FolderComparisonJob job(rare::String(left), rare::String(right), lmx::ComparisonSettings(),
-                                 settings);
-    lmx::FolderComparator comparator(settings, lmx::ComparisonSettings());
+    settings.compareQuick = content == Content::Quick;
+    settings.compareFull = content == Content::Full;
+    lmx::FolderComparisonJob job(rare::String(left), rare::String(right), text, settings);
+    lmx::FolderComparator comparator(settings, text);
     comparator.RememberFolderVerdicts();
     if (job.RunWith(comparator) != lmx::ResultCode::Done) {
         std::fprintf(stderr, "folder_bench: the folder comparison failed\n");
@@ -118,8 +122,8 @@ double PairingMilliseconds(const std::string &left, const std::string &right, in
     return best * 1e3;
 }
 
-bench::CaseResult TimeTrees(const bench::FolderTreeSpec &spec, bool quick, bool recursive,
-                            double target, int runs)
+bench::CaseResult TimeTrees(const bench::FolderTreeSpec &spec, Content content, bool recursive,
+                            double target, int runs, const lmx::ComparisonSettings &text = {})
 {
     const bench::FolderTreePair trees = bench::MakeFolderTrees(spec);
     const std::string diffOutput = bench::CorpusFolder() + "/diff-qr-output.txt";
@@ -129,7 +133,9 @@ bench::CaseResult TimeTrees(const bench::FolderTreeSpec &spec, bool quick, bool 
     result.target = target;
     result.timing = bench::BestOf(
         runs, [&] { DiffTrees(trees.left, trees.right, diffOutput); },
-        [&] { differences = FolderReport(trees.left, trees.right, quick, recursive, report); });
+        [&] {
+            differences = FolderReport(trees.left, trees.right, content, text, recursive, report);
+        });
     char note[200];
     std::snprintf(note, sizeof note,
                   "%d files, %d folders, %d changed; %d top-level "
@@ -149,9 +155,17 @@ std::vector<bench::BenchCase> Cases()
     static const bench::FolderTreeSpec flat{"flat", 1, 1, 1, 100000, 0, 0, 0.0, 2};
     return {
         {"tree-dates-sizes", "100,000 files in 2,220 folders, recursive report, dates and sizes",
-         [](int runs) { return TimeTrees(tree, false, true, 0.5, runs); }},
+         [](int runs) { return TimeTrees(tree, Content::None, true, 0.5, runs); }},
         {"tree-quick", "the same with CompareQuick",
-         [](int runs) { return TimeTrees(tree, true, true, 1.2, runs); }},
+         [](int runs) { return TimeTrees(tree, Content::Quick, true, 1.2, runs); }},
+        {"tree-full", "the same with CompareFull: bytes first, no diff without ignore options",
+         [](int runs) { return TimeTrees(tree, Content::Full, true, 1.5, runs); }},
+        {"tree-full-ignore-blanks",
+         "the same ignoring changes in white space: diff runs on the pairs whose bytes differ",
+         [](int runs) {
+             return TimeTrees(tree, Content::Full, true, 0, runs,
+                              lmx::ComparisonSettings{lmx::BlankRule::IgnoreAmount});
+         }},
         {"flat-100k", "one level of 100,000 empty files per side, dates and sizes",
          [](int runs) {
              bench::FolderTreeSpec spec = flat;
@@ -163,7 +177,7 @@ std::vector<bench::BenchCase> Cases()
              bench::CaseResult result;
              result.timing = bench::BestOf(
                  runs, [&] { DiffTrees(level.left, level.right, diffOutput); },
-                 [&] { FolderReport(level.left, level.right, false, false, report); });
+                 [&] { FolderReport(level.left, level.right, Content::None, {}, false, report); });
              int pairs = 0;
              const double pairing = PairingMilliseconds(level.left, level.right, runs, pairs);
              char note[128];
