@@ -19,11 +19,26 @@ constexpr RowKind L = RowKind::LeftOnly;
 constexpr RowKind D = RowKind::Different;
 constexpr RowKind S = RowKind::Same;
 
+// The body of a hunk: `left` lines of "<", the separator of a change, then
+// `right` lines of ">".
+std::string Body(int left, int right)
+{
+    std::string body;
+    for (int i = 0; i < left; ++i)
+        body += "< l\n";
+    if (left > 0 && right > 0)
+        body += "---\n";
+    for (int i = 0; i < right; ++i)
+        body += "> r\n";
+    return body;
+}
+
 struct ParseCase
 {
     const char *name;
     std::string output;
     std::vector<Block> blocks;
+    lmx::DiffExtent extent; // the highest left and right line named
     friend void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -31,33 +46,46 @@ const ParseCase ParseCases[] = {
     // Left 5 lines, right 6: the rows after the last hunk are not blocks.
     {"WorkedExample",
      "2c2\n< b\n---\n> B\n4a5\n> e\n",
-     {{S, 0, 0}, {D, 1, 1}, {S, 2, 3}, {R, 4, 4}}},
-    {"ChangeEqualRanges", "3,4c3,4\n", {{S, 0, 1}, {D, 2, 3}}},
-    {"ChangeMoreRightLines", "3,4c3,5\n", {{S, 0, 1}, {R, 2, 4}, {L, 5, 6}}},
-    {"ChangeTwoLeftOneRight", "3,4c3\n", {{S, 0, 1}, {L, 2, 3}, {R, 4, 4}}},
-    {"ChangeOneLeftTwoRight", "3c3,4\n", {{S, 0, 1}, {R, 2, 3}, {L, 4, 4}}},
-    {"ChangeSingle", "1c1\n", {{D, 0, 0}}},
-    {"DeleteRange", "2,3d1\n", {{S, 0, 0}, {L, 1, 2}}},
-    {"DeleteFirstLine", "1d0\n", {{L, 0, 0}}},
-    {"AddRange", "5a6,7\n", {{S, 0, 4}, {R, 5, 6}}},
-    {"AddBeforeFirstLine", "0a1\n", {{R, 0, 0}}},
-    {"AddRangeBeforeFirstLine", "0a1,3\n", {{R, 0, 2}}},
-    {"AdjacentHunks", "1d0\n2a2\n3c3\n", {{L, 0, 0}, {S, 1, 1}, {R, 2, 2}, {D, 3, 3}}},
-    {"LastLineWithoutLineEnd", "2c2", {{S, 0, 0}, {D, 1, 1}}},
+     {{S, 0, 0}, {D, 1, 1}, {S, 2, 3}, {R, 4, 4}},
+     {4, 5}},
+    {"ChangeEqualRanges", "3,4c3,4\n" + Body(2, 2), {{S, 0, 1}, {D, 2, 3}}, {4, 4}},
+    {"ChangeMoreRightLines", "3,4c3,5\n" + Body(2, 3), {{S, 0, 1}, {R, 2, 4}, {L, 5, 6}}, {4, 5}},
+    {"ChangeTwoLeftOneRight", "3,4c3\n" + Body(2, 1), {{S, 0, 1}, {L, 2, 3}, {R, 4, 4}}, {4, 3}},
+    {"ChangeOneLeftTwoRight", "3c3,4\n" + Body(1, 2), {{S, 0, 1}, {R, 2, 3}, {L, 4, 4}}, {3, 4}},
+    {"ChangeSingle", "1c1\n" + Body(1, 1), {{D, 0, 0}}, {1, 1}},
+    {"DeleteRange", "2,3d1\n" + Body(2, 0), {{S, 0, 0}, {L, 1, 2}}, {3, 1}},
+    {"DeleteFirstLine", "1d0\n" + Body(1, 0), {{L, 0, 0}}, {1, 0}},
+    {"AddRange", "5a6,7\n" + Body(0, 2), {{S, 0, 4}, {R, 5, 6}}, {5, 7}},
+    {"AddBeforeFirstLine", "0a1\n" + Body(0, 1), {{R, 0, 0}}, {0, 1}},
+    {"AddRangeBeforeFirstLine", "0a1,3\n" + Body(0, 3), {{R, 0, 2}}, {0, 3}},
+    {"AdjacentHunks",
+     "1d0\n" + Body(1, 0) + "2a2\n" + Body(0, 1) + "3c3\n" + Body(1, 1),
+     {{L, 0, 0}, {S, 1, 1}, {R, 2, 2}, {D, 3, 3}},
+     {3, 3}},
+    {"LastLineWithoutLineEnd", "2c2\n< b\n---\n> B", {{S, 0, 0}, {D, 1, 1}}, {2, 2}},
+    // Both files without a final line end: a remark after each side.
+    {"RemarkAfterEachSide",
+     "1c1\n< a\n\\ No newline at end of file\n---\n> b\n\\ No newline at end of file\n",
+     {{D, 0, 0}},
+     {1, 1}},
     // sscanf's %u skips white space and takes a sign; literals must match.
-    {"SpaceBeforeNumbers", " 2c\t2\n", {{S, 0, 0}, {D, 1, 1}}},
-    {"PlusSign", "+2c2\n", {{S, 0, 0}, {D, 1, 1}}},
-    {"SpaceBeforeLetterIsNoHunk", "2 c2\n4a5\n", {{S, 0, 3}, {R, 4, 4}}},
-    {"TextAfterLastNumberIgnored", "2c2 and more\n", {{S, 0, 0}, {D, 1, 1}}},
-    {"PartialFormFallsThrough", "3,4c3 ,5\n", {{S, 0, 1}, {L, 2, 3}, {R, 4, 4}}},
-    {"CrLfHeader", "2c2\r\n", {{S, 0, 0}, {D, 1, 1}}},
+    {"SpaceBeforeNumbers", " 2c\t2\n" + Body(1, 1), {{S, 0, 0}, {D, 1, 1}}, {2, 2}},
+    {"PlusSign", "+2c2\n" + Body(1, 1), {{S, 0, 0}, {D, 1, 1}}, {2, 2}},
+    {"SpaceBeforeLetterIsNoHunk", "2 c2\n4a5\n" + Body(0, 1), {{S, 0, 3}, {R, 4, 4}}, {4, 5}},
+    {"TextAfterLastNumberIgnored", "2c2 and more\n" + Body(1, 1), {{S, 0, 0}, {D, 1, 1}}, {2, 2}},
+    {"PartialFormFallsThrough",
+     "3,4c3 ,5\n" + Body(2, 1),
+     {{S, 0, 1}, {L, 2, 3}, {R, 4, 4}},
+     {4, 3}},
+    {"CrLfHeader", "2c2\r\n" + Body(1, 1), {{S, 0, 0}, {D, 1, 1}}, {2, 2}},
     // Content, separators and remarks are skipped, whatever they look like.
     {"SkippedLines",
-     "1c1\n< 5a6\n---\n> 7d7\n\\ No newline at end of file\n-9c9\n3a4\n",
-     {{D, 0, 0}, {S, 1, 2}, {R, 3, 3}}},
+     "1c1\n< 5a6\n---\n> 7d7\n\\ No newline at end of file\n-9c9\n3a4\n> 8c8\n",
+     {{D, 0, 0}, {S, 1, 2}, {R, 3, 3}},
+     {3, 4}},
     // A lone CR belongs to the content line: "9c9" after it is no hunk.
-    {"CrInsideContentLine", "1c1\n< a\r9c9\n---\n> b\r\r9a9\n", {{D, 0, 0}}},
-    {"EmptyOutput", "", {}},
+    {"CrInsideContentLine", "1c1\n< a\r9c9\n---\n> b\r\r9a9\n", {{D, 0, 0}}, {1, 1}},
+    {"EmptyOutput", "", {}, {0, 0}},
 };
 
 class ParseTable : public testing::TestWithParam<ParseCase>
@@ -71,6 +99,14 @@ TEST_P(ParseTable, Blocks)
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, lmx::ResultCode::Done) << warnings;
     EXPECT_EQ(blocks, GetParam().blocks);
+    const lmx::DiffExtent extent = [&] {
+        std::vector<Block> again;
+        lmx::DiffExtent e{99, 99};
+        lmx::ParseDiffText(GetParam().output, again, &e);
+        return e;
+    }();
+    EXPECT_EQ(extent.left, GetParam().extent.left);
+    EXPECT_EQ(extent.right, GetParam().extent.right);
 }
 
 INSTANTIATE_TEST_SUITE_P(DiffParser, ParseTable, testing::ValuesIn(ParseCases),
@@ -88,10 +124,18 @@ const FailureCase FailureCases[] = {
     {"MessageOnly", "diff: left.txt: No such file or directory\n"},
     {"BlankLinesOnly", "\n \n"},
     {"QuietMessage", "Files a and b differ\n"},
-    {"HunksGoingBackwards", "5c5\n3c3\n"},
-    {"ChangeOfLineZero", "0c0\n"},
+    {"HunksGoingBackwards", "5c5\n" + Body(1, 1) + "3c3\n" + Body(1, 1)},
+    {"ChangeOfLineZero", "0c0\n" + Body(1, 1)},
     {"RowBeyond32Bits", "1,4294967295d0\n"},
     {"ReversedRangeWraps", "5,3d2\n"},
+    // A hunk must bring exactly the lines its header announces.
+    {"HeaderWithoutLines", "1c1\n"},
+    {"LastHeaderWithoutLines", "1c1\n" + Body(1, 1) + "3a4"},
+    {"BodyCutShort", "2,3d1\n< b\n"},
+    {"NextHeaderInsideBody", "1,2d0\n< a\n4d2\n< d\n"},
+    {"ChangeWithoutSeparator", "1c1\n< a\n> b\n"},
+    {"LeftLineInAddition", "1a2\n< x\n"},
+    {"LineNoHeaderAnnounced", "1c1\n" + Body(1, 1) + "> extra\n"},
 };
 
 class FailureTable : public testing::TestWithParam<FailureCase>
@@ -174,7 +218,7 @@ TEST(DiffParser, HeaderReadAsSscanfReadsIt)
 TEST(DiffParser, AppendsAfterExistingBlocks)
 {
     std::vector<Block> blocks{{S, 0, 9}};
-    EXPECT_EQ(lmx::ParseDiffText("1d0\n", blocks), lmx::ResultCode::Done);
+    EXPECT_EQ(lmx::ParseDiffText("1d0\n< a\n", blocks), lmx::ResultCode::Done);
     EXPECT_EQ(blocks, (std::vector<Block>{{S, 0, 9}, {L, 0, 0}}));
 }
 
@@ -202,14 +246,17 @@ TEST(DiffParser, FileReadAcrossChunks)
     // Content lines longer than the read size, a header line that begins one
     // byte before the boundary of two reads, and a content line of CRs.
     const std::size_t chunk = std::size_t(1) << 20;
-    std::string output = "1c1\n< " + std::string(chunk + 100, 'x') + "\n---\n> y\n";
-    output += "< " + std::string(chunk - output.size() % chunk - 4, 'z') + "\n";
-    output += "12345d12345\n";
-    output += "> " + std::string(3 * chunk, '\r') + "5a6\n";
+    std::string output = "1c1,2\n< " + std::string(chunk + 100, 'x') + "\n---\n> y\n";
+    output += "> " + std::string(chunk - output.size() % chunk - 4, 'z') + "\n";
+    output += "12345d12346\n";
+    output += "< " + std::string(3 * chunk, '\r') + "5a6\n";
     const OutputFile file(output);
     std::vector<Block> blocks;
-    EXPECT_EQ(lmx::ParseDiffOutput(file.Path(), blocks), lmx::ResultCode::Done);
-    EXPECT_EQ(blocks, (std::vector<Block>{{D, 0, 0}, {S, 1, 12343}, {L, 12344, 12344}}));
+    lmx::DiffExtent extent;
+    EXPECT_EQ(lmx::ParseDiffOutput(file.Path(), blocks, &extent), lmx::ResultCode::Done);
+    EXPECT_EQ(blocks, (std::vector<Block>{{R, 0, 1}, {L, 2, 2}, {S, 3, 12345}, {L, 12346, 12346}}));
+    EXPECT_EQ(extent.left, 12345u);
+    EXPECT_EQ(extent.right, 12346u);
 }
 
 TEST(DiffParser, FileEmptyOrMessageOnly)

@@ -189,19 +189,27 @@ TEST_F(DiffRunnerTest, InstalledProgramGetsSizeRuleAndVerbatimPaths)
     EXPECT_EQ(tree_.Read("out"), "-a\n-H\n-b\n-B\n--\n" + small + "\n" + big + "\n");
 }
 
-// The installed program stands in for a diff that fails: whatever it wrote,
-// the comparison fails rather than showing a partial result.
+// The installed program stands in for a diff that fails, or whose exit
+// status and output disagree: whatever it wrote, the comparison fails rather
+// than showing a partial or made-up result.
 TEST_F(DiffRunnerTest, FailedProgramIsNoResult)
 {
-    const char *const bodies[] = {"printf '1c1\\n'; exit 2", "printf '1c1\\n'; kill -KILL $$",
-                                  "exit 3"};
+    const char *const bodies[] = {
+        "printf '1c1\\n'; exit 2",
+        "printf '1c1\\n'; kill -KILL $$",
+        "exit 3",
+        "printf '1c1\\n< a\\n---\\n> b\\n'; exit 0", // hunks, yet "no difference"
+        "exit 1",                                    // "different", yet no hunk
+    };
+    const rare::String left(Fixture("left.txt")), right(Fixture("right.txt"));
     for (const char *body : bodies) {
         InstallFakeDiff(body);
         std::vector<Block> blocks;
+        bool differ = false;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(lmx::DiffFiles(rare::String(Fixture("left.txt")),
-                                 rare::String(Fixture("right.txt")), {}, blocks),
-                  lmx::ResultCode::DiffOutputUnusable)
+        EXPECT_EQ(lmx::DiffFiles(left, right, {}, blocks), lmx::ResultCode::DiffOutputUnusable)
+            << body;
+        EXPECT_EQ(lmx::DiffQuietly(left, right, {}, differ), lmx::ResultCode::DiffOutputUnusable)
             << body;
         EXPECT_NE(testing::internal::GetCapturedStderr().find("diff.exe failed"),
                   std::string::npos);

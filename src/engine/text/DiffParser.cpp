@@ -168,6 +168,8 @@ public:
 
     std::size_t Appended() const { return blocks_.size() - start_; }
     bool Consistent() const { return consistent_; }
+    // Marks the output as no consistent difference: nothing more is built.
+    void Reject() { consistent_ = false; }
     // Takes back every block this builder appended.
     void Discard() { blocks_.resize(start_); }
 
@@ -216,6 +218,78 @@ private:
     bool consistent_ = true;
 };
 
+// How a form's numbers divide: so many for left lines (one number, or the
+// first and last of a range), then so many for right lines; and its letter.
+struct FormShape
+{
+    int left = 0;
+    int right = 0;
+    char letter = 0;
+};
+
+FormShape ShapeOf(HunkForm form)
+{
+    switch (form) {
+    case HunkForm::None:
+        break;
+    case HunkForm::Change22:
+        return {2, 2, 'c'};
+    case HunkForm::Change21:
+        return {2, 1, 'c'};
+    case HunkForm::Change12:
+        return {1, 2, 'c'};
+    case HunkForm::Change11:
+        return {1, 1, 'c'};
+    case HunkForm::Delete2:
+        return {2, 1, 'd'};
+    case HunkForm::Delete1:
+        return {1, 1, 'd'};
+    case HunkForm::Add2:
+        return {1, 2, 'a'};
+    case HunkForm::Add1:
+        return {1, 1, 'a'};
+    }
+    return {};
+}
+
+// The lines of one side's numbers; counted in 64 bits, so that no range
+// wraps to none.
+std::uint64_t LineCount(const std::uint32_t *numbers, int count)
+{
+    return count == 2 ? std::uint64_t(std::uint32_t(numbers[1] - numbers[0])) + 1 : 1;
+}
+
+// The content lines that follow a hunk header: `left` lines beginning with
+// "<", for a change the "---" separator, then `right` lines beginning with
+// ">".  A deletion names the right line it follows, an addition the left
+// one: neither brings that line.
+struct HunkBody
+{
+    std::uint64_t left = 0;
+    bool separator = false;
+    std::uint64_t right = 0;
+};
+
+HunkBody BodyOf(const HunkHeader &header)
+{
+    const FormShape shape = ShapeOf(header.form);
+    if (shape.letter == 0)
+        return {};
+    const std::uint64_t left = LineCount(header.numbers, shape.left);
+    const std::uint64_t right = LineCount(header.numbers + shape.left, shape.right);
+    return {shape.letter == 'a' ? 0 : left, shape.letter == 'c', shape.letter == 'd' ? 0 : right};
+}
+
+// The extent grown by a header: its last left and its last right number.
+void Extend(DiffExtent &extent, const HunkHeader &header)
+{
+    const FormShape shape = ShapeOf(header.form);
+    if (shape.letter == 0)
+        return;
+    extent.left = std::max(extent.left, header.numbers[shape.left - 1]);
+    extent.right = std::max(extent.right, header.numbers[shape.left + shape.right - 1]);
+}
+
 // ---------------------------------------------------------------------------
 // Lines of the output.
 
@@ -223,6 +297,9 @@ private:
 // is fed, and hands the hunk headers to a BlockBuilder.  Content lines ("<",
 // ">"), the "---" separator and the "\ No newline" remark are skipped with
 // memchr and never copied; only a header line cut by a piece boundary is.
+// Each header must be followed by the body it announces, and no content line
+// may come without one: a diff that answers a bare header, or more or fewer
+// lines than its header says, did not write normal format.
 class DiffLineReader
 {
 public:
@@ -234,11 +311,8 @@ public:
     {
         const char *const end = p + size;
         while (p < end) {
-            if (state_ == State::LineStart) {
-                const char c = *p;
-                state_ = (c == '<' || c == '>' || c == '-' || c == '\\') ? State::Skipping
-                                                                         : State::Header;
-            }
+            if (state_ == State::LineStart)
+                state_ = Classify(*p);
             const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
             if (!lf) {
                 if (state_ == State::Header)
@@ -259,6 +333,8 @@ public:
         }
     }
 
+    const DiffExtent &Extent() const { return extent_; }
+
     // The last line may lack its LF.
     void Finish()
     {
@@ -266,24 +342,64 @@ public:
             HeaderLine(pending_);
         pending_.clear();
         state_ = State::LineStart;
+        if (body_.left > 0 || body_.separator || body_.right > 0)
+            builder_.Reject(); // the output ends inside a hunk
     }
 
 private:
     enum class State { LineStart, Skipping, Header };
 
-    void HeaderLine(std::string_view line) { builder_.Hunk(ReadHunkHeader(line)); }
+    // What the line that begins with `c` is: the next line of the body
+    // when one is due (the output is rejected when it is not the one due);
+    // else a header, or text that no form matches, which is ignored.  Once
+    // the output is rejected every line is skipped.
+    State Classify(char c)
+    {
+        if (!builder_.Consistent() || c == '\\')
+            return State::Skipping;
+        char due = 0;
+        if (body_.left > 0) {
+            --body_.left;
+            due = '<';
+        } else if (body_.separator) {
+            body_.separator = false;
+            due = '-';
+        } else if (body_.right > 0) {
+            --body_.right;
+            due = '>';
+        } else if (c != '<' && c != '>') {
+            return c == '-' ? State::Skipping : State::Header;
+        }
+        if (c != due)
+            builder_.Reject();
+        return State::Skipping;
+    }
+
+    void HeaderLine(std::string_view line)
+    {
+        const HunkHeader header = ReadHunkHeader(line);
+        builder_.Hunk(header);
+        body_ = BodyOf(header);
+        Extend(extent_, header);
+    }
 
     BlockBuilder &builder_;
     State state_ = State::LineStart;
     std::string pending_;
+    HunkBody body_; // what is still due of the last hunk's body
+    DiffExtent extent_;
 };
 
 // The outcome once the whole output has been read: blocks, or nothing at all
 // (identical files), or text that is no difference.
-ResultCode Conclude(BlockBuilder &builder, std::int64_t outputSize)
+ResultCode Conclude(BlockBuilder &builder, const DiffLineReader &reader, std::int64_t outputSize,
+                    DiffExtent *extent)
 {
-    if (builder.Consistent() && (builder.Appended() > 0 || outputSize <= 0))
+    if (builder.Consistent() && (builder.Appended() > 0 || outputSize <= 0)) {
+        if (extent)
+            *extent = reader.Extent();
         return ResultCode::Done;
+    }
     builder.Discard();
     LMX_WARNING("diff.exe failed");
     return ResultCode::DiffOutputUnusable;
@@ -324,13 +440,13 @@ std::ostream &operator<<(std::ostream &os, const Block &block)
     return os;
 }
 
-ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks)
+ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks, DiffExtent *extent)
 {
     const rare::UniqueFd fd(open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC));
-    return ParseDiffOutput(fd.Get(), blocks);
+    return ParseDiffOutput(fd.Get(), blocks, extent);
 }
 
-ResultCode ParseDiffOutput(int fd, std::vector<Block> &blocks)
+ResultCode ParseDiffOutput(int fd, std::vector<Block> &blocks, DiffExtent *extent)
 {
     BlockBuilder builder(blocks);
     DiffLineReader reader(builder);
@@ -341,16 +457,16 @@ ResultCode ParseDiffOutput(int fd, std::vector<Block> &blocks)
         return ResultCode::DiffOutputUnusable;
     }
     reader.Finish();
-    return Conclude(builder, size);
+    return Conclude(builder, reader, size, extent);
 }
 
-ResultCode ParseDiffText(std::string_view output, std::vector<Block> &blocks)
+ResultCode ParseDiffText(std::string_view output, std::vector<Block> &blocks, DiffExtent *extent)
 {
     BlockBuilder builder(blocks);
     DiffLineReader reader(builder);
     reader.Feed(output.data(), output.size());
     reader.Finish();
-    return Conclude(builder, std::int64_t(output.size()));
+    return Conclude(builder, reader, std::int64_t(output.size()), extent);
 }
 
 } // namespace lmx

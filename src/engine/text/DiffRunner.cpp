@@ -27,10 +27,12 @@ rare::String LocateDiffProgram()
 
 // Runs `program` on the two files with its output going to `outputFd` and
 // waits for it.  Exit status 0 (same) and 1 (different) are both a complete
-// run; anything else means the output cannot be trusted to be complete.
+// run, and `saidDifferent` tells which; anything else means the output
+// cannot be trusted to be complete.
 ResultCode RunDiffInto(const rare::String &program, const rare::String &left,
                        const rare::String &right, int outputFd, bool quiet,
-                       const ComparisonSettings &settings, const rare::CancelFlag *cancel)
+                       const ComparisonSettings &settings, const rare::CancelFlag *cancel,
+                       bool &saidDifferent)
 {
     if (cancel && cancel->IsRequested())
         return ResultCode::Cancelled;
@@ -48,9 +50,22 @@ ResultCode RunDiffInto(const rare::String &program, const rare::String &left,
     const rare::ExitStatus status = cancel ? process.Wait(*cancel) : process.Wait();
     if (cancel && cancel->IsRequested())
         return ResultCode::Cancelled;
-    if (status.ExitedWith(0) || status.ExitedWith(1))
+    saidDifferent = status.ExitedWith(1);
+    if (status.ExitedWith(0) || saidDifferent)
         return ResultCode::Done;
     LMX_WARNING("diff.exe failed");
+    return ResultCode::DiffOutputUnusable;
+}
+
+// Diff's exit status and its output tell the same: 1 with differences, 0
+// without.  A program that says otherwise is not a working diff, and neither
+// answer can be trusted.
+ResultCode CheckAgreement(bool saidDifferent, bool showedDifferences)
+{
+    if (saidDifferent == showedDifferences)
+        return ResultCode::Done;
+    LMX_WARNING("diff.exe failed: exit status %d with %s", saidDifferent ? 1 : 0,
+                showedDifferences ? "differences" : "no difference");
     return ResultCode::DiffOutputUnusable;
 }
 
@@ -111,12 +126,13 @@ ResultCode RunDiff(const rare::String &left, const rare::String &right, const ra
         LMX_WARNING("CreateFile() failed");
         return ResultCode::DiffNotStarted;
     }
-    return RunDiffInto(program, left, right, fd.Get(), quiet, settings, cancel);
+    bool saidDifferent = false;
+    return RunDiffInto(program, left, right, fd.Get(), quiet, settings, cancel, saidDifferent);
 }
 
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
                      const ComparisonSettings &settings, std::vector<Block> &blocks,
-                     const rare::CancelFlag *cancel)
+                     const rare::CancelFlag *cancel, DiffExtent *extent)
 {
     const rare::String program = LocateDiffProgram();
     if (program.IsEmpty())
@@ -124,11 +140,19 @@ ResultCode DiffFiles(const rare::String &left, const rare::String &right,
     const rare::UniqueFd output = CreateOutputFile();
     if (!output)
         return ResultCode::DiffNotStarted;
-    const ResultCode result =
-        RunDiffInto(program, left, right, output.Get(), false, settings, cancel);
+    bool saidDifferent = false;
+    ResultCode result =
+        RunDiffInto(program, left, right, output.Get(), false, settings, cancel, saidDifferent);
     if (result != ResultCode::Done)
         return result;
-    return ParseDiffOutput(output.Get(), blocks);
+    const std::size_t before = blocks.size();
+    result = ParseDiffOutput(output.Get(), blocks, extent);
+    if (result != ResultCode::Done)
+        return result;
+    result = CheckAgreement(saidDifferent, blocks.size() > before);
+    if (result != ResultCode::Done)
+        blocks.resize(before);
+    return result;
 }
 
 ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
@@ -141,11 +165,12 @@ ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
     const rare::UniqueFd output = CreateOutputFile();
     if (!output)
         return ResultCode::DiffNotStarted;
+    bool saidDifferent = false;
     const ResultCode result =
-        RunDiffInto(program, left, right, output.Get(), true, settings, cancel);
+        RunDiffInto(program, left, right, output.Get(), true, settings, cancel, saidDifferent);
     struct stat status;
     differ = fstat(output.Get(), &status) != 0 || status.st_size != 0;
-    return result;
+    return result == ResultCode::Done ? CheckAgreement(saidDifferent, differ) : result;
 }
 
 } // namespace lmx

@@ -48,14 +48,19 @@ ResultCode RunDiff(const rare::String &left, const rare::String &right, const ra
 // RunDiff and ParseDiffOutput in turn through an unnamed temporary file
 // (rare::CreateUnnamedTempFile), which is gone when this returns and which
 // even a killed process leaves nothing of: appends the blocks of the two
-// files' differences and answers 0, 100, 101, 102 or Cancelled.
+// files' differences and answers 0, 100, 101, 102 or Cancelled.  Diff's exit
+// status must agree with its output (1 with hunks, 0 without); when not, it
+// is 102 and `blocks` is left as it was.  With 0, `extent` (when given)
+// receives the extent of the hunks, which the caller holds against the
+// files' line counts.
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
                      const ComparisonSettings &settings, std::vector<Block> &blocks,
-                     const rare::CancelFlag *cancel = nullptr);
+                     const rare::CancelFlag *cancel = nullptr, DiffExtent *extent = nullptr);
 
 // RunDiff with "-q" through an unnamed temporary file: `differ` tells whether
-// diff said anything.  Answers 0, 100, 101 or 102; `differ` means something
-// only with 0.  A request on `cancel` stops diff as in RunDiff.
+// diff said anything.  Answers 0, 100, 101 or 102 (also when the exit status
+// and the output disagree); `differ` means something only with 0.  A request
+// on `cancel` stops diff as in RunDiff.
 ResultCode DiffQuietly(const rare::String &left, const rare::String &right,
                        const ComparisonSettings &settings, bool &differ,
                        const rare::CancelFlag *cancel = nullptr);

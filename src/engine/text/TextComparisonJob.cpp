@@ -97,12 +97,8 @@ std::size_t CountLines(const char *begin, const char *end)
 ResultCode TextComparisonJob::LoadAndPrepare()
 {
     ResultCode rightCode = ResultCode::Done;
-    std::size_t rightLines = 0;
-    auto loadRight = [this, &rightCode, &rightLines] {
+    auto loadRight = [this, &rightCode] {
         rightCode = LoadSide(RightSide);
-        if (rightCode == ResultCode::Done)
-            rightLines =
-                CountLines(buffer[RightSide].get(), buffer[RightSide].get() + size[RightSide]);
         return 0;
     };
     rare::ThreadHandle right;
@@ -115,8 +111,7 @@ ResultCode TextComparisonJob::LoadAndPrepare()
     rare::ThreadHandle reserver;
     bool reserving = false;
     if (leftCode == ResultCode::Done) {
-        const char *begin = buffer[LeftSide].get();
-        leftLines = CountLines(begin, begin + size[LeftSide]);
+        leftLines = lineCount_[LeftSide];
         reserving = rare::StartThread(reserver, std::function<int()>([leftLines] {
                                           TextRow::ReserveRows(leftLines + 100);
                                           return 0;
@@ -135,7 +130,7 @@ ResultCode TextComparisonJob::LoadAndPrepare()
     if (rightCode != ResultCode::Done)
         return rightCode;
     loaded_ = true;
-    const std::size_t rows = std::max(leftLines, rightLines) + 100;
+    const std::size_t rows = std::max(leftLines, lineCount_[RightSide]) + 100;
     items.reserve(rows);
     TextRow::ReserveRows(rows); // what the reserver left to do
     return ResultCode::Done;
@@ -167,6 +162,7 @@ void TextComparisonJob::SwapSides()
     std::swap(size[LeftSide], size[RightSide]);
     std::swap(readOnly[LeftSide], readOnly[RightSide]);
     std::swap(loadStamp[LeftSide], loadStamp[RightSide]);
+    std::swap(lineCount_[LeftSide], lineCount_[RightSide]);
 }
 
 ResultCode TextComparisonJob::Run()
@@ -189,8 +185,9 @@ ResultCode TextComparisonJob::Run()
         loadCode = LoadFiles();
 
     std::vector<Block> blocks;
-    const ResultCode diffCode =
-        DiffFiles(paths[LeftSide], paths[RightSide], Settings(), blocks, CancelRequest().get());
+    DiffExtent extent;
+    const ResultCode diffCode = DiffFiles(paths[LeftSide], paths[RightSide], Settings(), blocks,
+                                          CancelRequest().get(), &extent);
     if (parallel)
         rare::WaitThread(loader);
     if (CancelRequested())
@@ -199,6 +196,14 @@ ResultCode TextComparisonJob::Run()
         return diffCode;
     if (loadCode != ResultCode::Done)
         return loadCode;
+    // A hunk beyond a file's end is no difference of these files: the
+    // program in diff's place is broken.
+    if (!extent.Fits(lineCount_[LeftSide], lineCount_[RightSide])) {
+        LMX_WARNING("diff.exe failed: its output names line %u of the left file (%zu lines) "
+                    "or line %u of the right file (%zu lines)",
+                    extent.left, lineCount_[LeftSide], extent.right, lineCount_[RightSide]);
+        return ResultCode::DiffOutputUnusable;
+    }
     // BuildModel numbers the lines as it makes the rows.
     return BuildModel(std::move(blocks));
 }
@@ -224,6 +229,7 @@ ResultCode TextComparisonJob::LoadSide(int side)
         LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
         return FileMissingCode(side);
     }
+    lineCount_[side] = CountLines(buffer[side].get(), buffer[side].get() + size[side]);
     readOnly[side] = rare::IsReadOnly(paths[side]);
     return ResultCode::Done;
 }

@@ -121,6 +121,9 @@ private:
     // Left lines whose unmarked segments PrepareLeftSegments put first in
     // the pool.
     std::size_t preparedLines_ = 0;
+    // Lines of each file as loaded (a last line without its line feed
+    // counts), as diff counts them.
+    std::array<std::size_t, SideCount> lineCount_{};
     std::size_t rowsPerBuilder_ = 50000;
     bool loaded_ = false;
 };
