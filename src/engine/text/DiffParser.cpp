@@ -440,24 +440,37 @@ std::ostream &operator<<(std::ostream &os, const Block &block)
     return os;
 }
 
-ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks, DiffExtent *extent)
-{
-    const rare::UniqueFd fd(open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC));
-    return ParseDiffOutput(fd.Get(), blocks, extent);
-}
+namespace {
 
-ResultCode ParseDiffOutput(int fd, std::vector<Block> &blocks, DiffExtent *extent)
+// Parses what `fd` holds from its current offset on; `rewound` is false
+// when the caller could not put it at its start.
+ResultCode ParseFrom(int fd, bool rewound, std::vector<Block> &blocks, DiffExtent *extent)
 {
     BlockBuilder builder(blocks);
     DiffLineReader reader(builder);
     std::int64_t size = 0;
-    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0 || !ReadAll(fd, reader, size)) {
+    if (fd < 0 || !rewound || !ReadAll(fd, reader, size)) {
         builder.Discard();
         LMX_WARNING("cannot load diff results");
         return ResultCode::DiffOutputUnusable;
     }
     reader.Finish();
     return Conclude(builder, reader, size, extent);
+}
+
+} // namespace
+
+// A file opened here is read from its start without seeking, so that a pipe
+// (which cannot seek) is read too.
+ResultCode ParseDiffOutput(const rare::String &path, std::vector<Block> &blocks, DiffExtent *extent)
+{
+    const rare::UniqueFd fd(open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC));
+    return ParseFrom(fd.Get(), true, blocks, extent);
+}
+
+ResultCode ParseDiffOutput(int fd, std::vector<Block> &blocks, DiffExtent *extent)
+{
+    return ParseFrom(fd, fd >= 0 && lseek(fd, 0, SEEK_SET) == 0, blocks, extent);
 }
 
 ResultCode ParseDiffText(std::string_view output, std::vector<Block> &blocks, DiffExtent *extent)
