@@ -1,7 +1,7 @@
 // Arbitrary arguments through the command-line parsers: NUL bytes split the
 // input into arguments.  A windows line must come out as paths and switches
 // only; a headless failure must carry a one-line message, a success must
-// name a mode with paths it can run.
+// name a mode with paths it can run and no switch of the other mode.
 #include "fuzz/FuzzCheck.h"
 #include "src/CommandLine.h"
 
@@ -45,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(line.mode != RunMode::Windows);
     if (line.mode == RunMode::Report || line.mode == RunMode::FolderReport)
         FUZZ_CHECK(line.paths.size() == 2);
+    // Each report mode takes only the switches that are its own or shared.
+    if (line.mode == RunMode::Report)
+        FUZZ_CHECK(!line.recursive && !line.overrides.folderContent);
+    if (line.mode == RunMode::FolderReport)
+        FUZZ_CHECK(!line.overrides.tabStop && !line.overrides.showLineNumbers &&
+                   !line.overrides.showWhiteSpace);
     if (line.overrides.tabStop)
         FUZZ_CHECK(*line.overrides.tabStop >= 1 && *line.overrides.tabStop <= 16);
     if (line.overrides.ignoreBlanks)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace lmx {
 
@@ -10,6 +11,10 @@ namespace {
 // How a switch takes its value: never; optionally, only as "--name=value";
 // always, as "--name=value" or as the next argument.
 enum class ValueRule { None, Optional, Required };
+
+// The headless modes that take a switch; on a line of the other mode it is
+// a usage error.  (A --help or --version line lets every switch pass.)
+enum class Takes { Both, Report, FolderReport };
 
 using Apply = bool (*)(CommandLine &line, std::string_view value, std::string &error);
 
@@ -21,8 +26,9 @@ struct Switch
     // Chooses a headless mode.  Every other switch belongs to the headless
     // modes only: on a windows line it is unknown.
     bool choosesMode;
+    Takes takes;
     const char *usage; // the switch as the help shows it
-    const char *help;
+    const char *help;  // the help prefixes "with --report: " and the like
     Apply apply;
 };
 
@@ -104,13 +110,13 @@ const char *const ContentWords[] = {"none", "quick", "full"};
 // The switches, in the order the help lists them.  A new switch is one row
 // here; its Apply checks the value and fills CommandLine.
 const Switch Switches[] = {
-    {"help", 'h', ValueRule::None, true, "-h, --help", "show this help and exit",
+    {"help", 'h', ValueRule::None, true, Takes::Both, "-h, --help", "show this help and exit",
      [](CommandLine &l, std::string_view, std::string &e) { return SetMode(l, RunMode::Help, e); }},
-    {"version", 0, ValueRule::None, true, "--version", "show the version and exit",
+    {"version", 0, ValueRule::None, true, Takes::Both, "--version", "show the version and exit",
      [](CommandLine &l, std::string_view, std::string &e) {
          return SetMode(l, RunMode::Version, e);
      }},
-    {"report", 0, ValueRule::Required, true, "--report=all|differences|context",
+    {"report", 0, ValueRule::Required, true, Takes::Report, "--report=all|differences|context",
      "compare the two files without windows and write an HTML report of every row, of the "
      "differences, or of the differences with three rows of context",
      [](CommandLine &l, std::string_view v, std::string &e) {
@@ -120,19 +126,19 @@ const Switch Switches[] = {
          l.report = static_cast<ReportLayout>(layout);
          return SetMode(l, RunMode::Report, e);
      }},
-    {"folder-report", 0, ValueRule::None, true, "--folder-report",
+    {"folder-report", 0, ValueRule::None, true, Takes::FolderReport, "--folder-report",
      "compare the two folders without windows and write an HTML report of their entries",
      [](CommandLine &l, std::string_view, std::string &e) {
          return SetMode(l, RunMode::FolderReport, e);
      }},
-    {"recursive", 'r', ValueRule::None, false, "-r, --recursive",
-     "with --folder-report: also list the contents of the differing subfolders",
+    {"recursive", 'r', ValueRule::None, false, Takes::FolderReport, "-r, --recursive",
+     "also list the contents of the differing subfolders",
      [](CommandLine &l, std::string_view, std::string &) {
          l.recursive = true;
          return true;
      }},
-    {"content", 0, ValueRule::Required, false, "--content=none|quick|full",
-     "with --folder-report: compare file contents not at all, byte by byte, or with diff",
+    {"content", 0, ValueRule::Required, false, Takes::FolderReport, "--content=none|quick|full",
+     "compare file contents not at all, byte by byte, or with diff",
      [](CommandLine &l, std::string_view v, std::string &) {
          int content;
          if (!ParseWord(v, ContentWords, content))
@@ -140,34 +146,36 @@ const Switch Switches[] = {
          l.overrides.folderContent = content;
          return true;
      }},
-    {"output", 'o', ValueRule::Required, false, "-o, --output=FILE",
+    {"output", 'o', ValueRule::Required, false, Takes::Both, "-o, --output=FILE",
      "the report file (needed by --report and --folder-report)",
      [](CommandLine &l, std::string_view v, std::string &) {
          l.output = v;
          return !v.empty();
      }},
-    {"verbose", 0, ValueRule::None, false, "--verbose",
+    {"verbose", 0, ValueRule::None, false, Takes::Both, "--verbose",
      "also write the program's warning reports to standard error",
      [](CommandLine &l, std::string_view, std::string &) { return l.verbose = true; }},
-    {"ignore-blanks", 0, ValueRule::Required, false, "--ignore-blanks=0|1|2",
+    {"ignore-blanks", 0, ValueRule::Required, false, Takes::Both, "--ignore-blanks=0|1|2",
      "white space: 0 compare it, 1 ignore all of it, 2 ignore changes in its amount",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyRange(l.overrides.ignoreBlanks, v, 0, 2);
      }},
-    {"ignore-empty-lines", 0, ValueRule::Optional, false, "--ignore-empty-lines[=0|1]",
+    {"ignore-empty-lines", 0, ValueRule::Optional, false, Takes::Both, "--ignore-empty-lines[=0|1]",
      "ignore differences that consist of empty lines",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyFlag(l.overrides.ignoreEmptyLines, v);
      }},
-    {"ignore-case", 0, ValueRule::Optional, false, "--ignore-case[=0|1]", "ignore case",
+    {"ignore-case", 0, ValueRule::Optional, false, Takes::Both, "--ignore-case[=0|1]",
+     "ignore case",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyFlag(l.overrides.ignoreCase, v);
      }},
-    {"tab-stop", 0, ValueRule::Required, false, "--tab-stop=N", "tab width in characters, 1 to 16",
+    {"tab-stop", 0, ValueRule::Required, false, Takes::Report, "--tab-stop=N",
+     "tab width in characters, 1 to 16",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyRange(l.overrides.tabStop, v, 1, 16);
      }},
-    {"line-numbers", 0, ValueRule::Required, false, "--line-numbers=rows|lines|none",
+    {"line-numbers", 0, ValueRule::Required, false, Takes::Report, "--line-numbers=rows|lines|none",
      "number the report's rows, number each file's lines, or show no numbers",
      [](CommandLine &l, std::string_view v, std::string &) {
          int mode;
@@ -176,7 +184,7 @@ const Switch Switches[] = {
          l.overrides.showLineNumbers = mode;
          return true;
      }},
-    {"show-white-space", 0, ValueRule::Optional, false, "--show-white-space[=0|1]",
+    {"show-white-space", 0, ValueRule::Optional, false, Takes::Report, "--show-white-space[=0|1]",
      "mark tabs, spaces and line ends",
      [](CommandLine &l, std::string_view v, std::string &) {
          return ApplyFlag(l.overrides.showWhiteSpace, v);
@@ -211,13 +219,34 @@ bool ApplySwitch(const Switch &s, std::string_view shown, std::string_view value
     return false;
 }
 
-// Checks the paths and switches that the chosen mode needs.
-bool CheckMode(const CommandLine &line, std::string &error)
+// The mode switch of a headless report mode, as messages name it.
+const char *ModeName(Takes mode)
+{
+    return mode == Takes::Report ? "--report" : "--folder-report";
+}
+
+// A switch given on a headless line, as a message names it.
+struct GivenSwitch
+{
+    const Switch *known;
+    std::string shown;
+};
+
+// Checks the paths and switches that the chosen mode needs, and that every
+// switch given is one the mode takes.
+bool CheckMode(const CommandLine &line, const std::vector<GivenSwitch> &given, std::string &error)
 {
     if (line.mode != RunMode::Report && line.mode != RunMode::FolderReport)
         return true;
     const bool folders = line.mode == RunMode::FolderReport;
-    const std::string mode = folders ? "--folder-report" : "--report";
+    const Takes takes = folders ? Takes::FolderReport : Takes::Report;
+    const std::string mode = ModeName(takes);
+    for (const GivenSwitch &s : given) {
+        if (s.known->takes != Takes::Both && s.known->takes != takes) {
+            error = "option '" + s.shown + "' is for " + ModeName(s.known->takes) + ", not " + mode;
+            return false;
+        }
+    }
     if (line.paths.size() != 2) {
         error = mode + (folders ? " needs two folders" : " needs two files");
         return false;
@@ -350,6 +379,7 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &out, std::
     error.clear();
     ArgumentReader reader(argc, argv);
     Argument arg;
+    std::vector<GivenSwitch> given;
     while (reader.Next(arg)) {
         if (arg.isPath) {
             out.paths.emplace_back(arg.text);
@@ -369,8 +399,9 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &out, std::
         }
         if (!ApplySwitch(*arg.known, arg.shown, arg.value, out, error))
             return false;
+        given.push_back({arg.known, arg.shown});
     }
-    return CheckMode(out, error);
+    return CheckMode(out, given, error);
 }
 
 bool IsWindowsCommandLine(int argc, const char *const *argv)
@@ -424,6 +455,8 @@ std::string UsageText()
         text += "  ";
         text += s.usage;
         text += "\n      ";
+        if (!s.choosesMode && s.takes != Takes::Both)
+            text += std::string("with ") + ModeName(s.takes) + ": ";
         text += s.help;
         text += '\n';
     }

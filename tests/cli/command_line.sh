@@ -39,6 +39,10 @@ done <<'CASES'
 ^lorrimax: invalid value 'maybe' for --ignore-case$|--report=all -o o --ignore-case=maybe a b
 ^lorrimax: option '--help' takes no value$|--help=yes
 ^lorrimax: only one of --help, --version, --report and --folder-report may be given$|--help --version
+^lorrimax: option '--content' is for --folder-report, not --report$|--report=all -o o --content=full a b
+^lorrimax: option '-r' is for --folder-report, not --report$|-r --report=all -o o a b
+^lorrimax: option '--tab-stop' is for --report, not --folder-report$|--folder-report --tab-stop=4 -o o a b
+^lorrimax: option '--show-white-space' is for --report, not --folder-report$|--show-white-space --folder-report -o o a b
 CASES
 
 # An argument quoted in a usage error shows its control characters as
