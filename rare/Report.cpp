@@ -16,6 +16,7 @@ namespace {
 std::atomic<FatalHandler> fatalHandler{nullptr};
 std::atomic<bool> warningsShown{true};
 std::atomic<bool> fatalInProgress{false};
+std::atomic<int> fatalExitStatus{1};
 
 // The length of text[0, length) without a UTF-8 sequence that a cut at
 // `length` left incomplete.
@@ -82,7 +83,7 @@ void WriteLine(const char *text, int length)
         buffer[n - 1] = '\0';
         handler(buffer);
     }
-    std::_Exit(1);
+    std::_Exit(fatalExitStatus.load());
 }
 
 } // namespace
@@ -144,6 +145,11 @@ void InstallOutOfMemoryHandler()
 void SetFatalHandler(FatalHandler handler)
 {
     fatalHandler.store(handler);
+}
+
+void SetFatalExitStatus(int status)
+{
+    fatalExitStatus.store(status);
 }
 
 } // namespace rare

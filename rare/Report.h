@@ -13,7 +13,8 @@ void ReportWarning(const char *file, int line, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // "%s(%d) : FATAL ERROR! <message>\n", then the fatal handler (the windows
-// install one that shows a box), then exit status 1.
+// install one that shows a box), then the fatal exit status (1 unless
+// SetFatalExitStatus said otherwise).
 [[noreturn]] void ReportFatal(const char *file, int line, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
@@ -28,6 +29,11 @@ void InstallOutOfMemoryHandler();
 // reporting thread.  Without a handler the text goes to standard error only.
 using FatalHandler = void (*)(const char *text);
 void SetFatalHandler(FatalHandler handler);
+
+// The status a fatal report ends the process with: 1 by default (the
+// windows); the headless modes set 2, their status for trouble, as diff ends
+// when it runs out of memory.
+void SetFatalExitStatus(int status);
 
 // Whether warning reports reach standard error (the default).  The headless
 // command-line modes turn them off, so that a user sees only their one-line

@@ -35,6 +35,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "lorrimax: the windows are not part of this build yet; see --help\n");
         return lmx::ExitTrouble;
     }
+    // Headless from here on: running out of memory or threads is trouble,
+    // like any other, and ends with its status.
+    rare::SetFatalExitStatus(lmx::ExitTrouble);
     lmx::CommandLine line;
     std::string error;
     if (!lmx::ParseCommandLine(argc, argv, line, error)) {

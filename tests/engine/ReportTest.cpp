@@ -124,9 +124,15 @@ TEST(Report, WarningSurvivesAnInterruptedWrite)
     EXPECT_NE(drained.find("WARNING! after the signal\n"), std::string::npos);
 }
 
-TEST(ReportDeathTest, FatalEndsWithStatusOne)
+// 1 unless the process chose another status (the headless modes: 2).
+TEST(ReportDeathTest, FatalEndsWithItsStatus)
 {
     EXPECT_EXIT(LMX_OUT_OF_MEMORY(), testing::ExitedWithCode(1), "FATAL ERROR! Out of memory");
+    const auto headless = [] {
+        rare::SetFatalExitStatus(2);
+        LMX_FATAL("cannot start a thread");
+    };
+    EXPECT_EXIT(headless(), testing::ExitedWithCode(2), "FATAL ERROR! cannot start a thread");
 }
 
 // The handler gets the text without its line feed; a fatal report raised
