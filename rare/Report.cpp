@@ -1,5 +1,8 @@
 #include "rare/Report.h"
 
+#include "rare/Printable.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -32,9 +35,10 @@ int CompleteUtf8Length(const char *text, int length)
     return length - (start - 1) < needed ? start - 1 : length;
 }
 
-// Formats "<name>(<line>) : <kind><message>\n" into `buffer`, cutting an
-// over-long message (between characters) so that the line still ends with
-// its line feed.
+// Formats "<name>(<line>) : <kind><message>\n" into `buffer`, the message
+// with its control characters as escapes (a name in it may hold a line feed
+// or an escape sequence), cutting an over-long message (between characters)
+// so that the line still ends with its line feed.
 int FormatReport(char *buffer, const char *file, int line, const char *kind, const char *format,
                  va_list args)
 {
@@ -43,12 +47,20 @@ int FormatReport(char *buffer, const char *file, int line, const char *kind, con
     int n = std::snprintf(buffer, ReportBufferSize, "%s(%d) : %s", name, line, kind);
     if (n < 0 || n >= ReportBufferSize - 1)
         n = ReportBufferSize - 2;
-    const int room = ReportBufferSize - 1 - n;
-    const int m = std::vsnprintf(buffer + n, room, format, args);
-    if (m >= room)
-        n += CompleteUtf8Length(buffer + n, room - 1);
-    else if (m > 0)
-        n += m;
+    char message[ReportBufferSize];
+    const int m = std::vsnprintf(message, sizeof message, format, args);
+    const std::size_t length =
+        m < 0 ? 0 : std::min<std::size_t>(std::size_t(m), sizeof message - 1);
+    const std::size_t room = std::size_t(ReportBufferSize - 2 - n);
+    std::size_t used = 0;
+    bool cut = m >= int(sizeof message);
+    WritePrintable(std::string_view(message, length), [&](const char *piece, std::size_t size) {
+        const std::size_t take = std::min(size, room - used);
+        std::memcpy(buffer + n + used, piece, take);
+        used += take;
+        cut = cut || take < size;
+    });
+    n += cut ? CompleteUtf8Length(buffer + n, int(used)) : int(used);
     buffer[n++] = '\n';
     buffer[n] = '\0';
     return n;

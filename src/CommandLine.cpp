@@ -1,5 +1,7 @@
 #include "src/CommandLine.h"
 
+#include "rare/Printable.h"
+
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -215,7 +217,7 @@ bool ApplySwitch(const Switch &s, std::string_view shown, std::string_view value
     if (s.apply(out, value, error))
         return true;
     if (error.empty())
-        error = "invalid value '" + Printable(value) + "' for " + std::string(shown);
+        error = "invalid value " + rare::QuotedName(value) + " for " + std::string(shown);
     return false;
 }
 
@@ -243,7 +245,8 @@ bool CheckMode(const CommandLine &line, const std::vector<GivenSwitch> &given, s
     const std::string mode = ModeName(takes);
     for (const GivenSwitch &s : given) {
         if (s.known->takes != Takes::Both && s.known->takes != takes) {
-            error = "option '" + s.shown + "' is for " + ModeName(s.known->takes) + ", not " + mode;
+            error = "option " + rare::QuotedName(s.shown) + " is for " + ModeName(s.known->takes) +
+                    ", not " + mode;
             return false;
         }
     }
@@ -353,26 +356,6 @@ constexpr std::string_view ServerPrefix = "srv=";
 
 } // namespace
 
-std::string Printable(std::string_view text)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b != 0x7F)
-            out += c;
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += std::string("\\x") + hex[b >> 4] + hex[b & 15];
-    }
-    return out;
-}
-
 bool ParseCommandLine(int argc, const char *const *argv, CommandLine &out, std::string &error)
 {
     out = CommandLine();
@@ -386,15 +369,15 @@ bool ParseCommandLine(int argc, const char *const *argv, CommandLine &out, std::
             continue;
         }
         if (!arg.known) {
-            error = "unknown option '" + Printable(arg.shown) + "'";
+            error = "unknown option " + rare::QuotedName(arg.shown);
             return false;
         }
         if (arg.known->value == ValueRule::None && arg.hasValue) {
-            error = "option '" + arg.shown + "' takes no value";
+            error = "option " + rare::QuotedName(arg.shown) + " takes no value";
             return false;
         }
         if (ArgumentReader::NeedsNextValue(arg) && !reader.TakeValue(arg)) {
-            error = "option '" + arg.shown + "' needs a value";
+            error = "option " + rare::QuotedName(arg.shown) + " needs a value";
             return false;
         }
         if (!ApplySwitch(*arg.known, arg.shown, arg.value, out, error))

@@ -89,11 +89,6 @@ struct WindowsCommandLine
 // The windows' reading of a line for which IsWindowsCommandLine holds.
 WindowsCommandLine ParseWindowsCommandLine(int argc, const char *const *argv);
 
-// An argument or a name as a one-line message quotes it: control characters
-// written as C escapes, so that the message stays one line and an argument
-// cannot send terminal control sequences.  Other bytes stay as given.
-std::string Printable(std::string_view text);
-
 // The --help text, ending with a line break.
 std::string UsageText();
 

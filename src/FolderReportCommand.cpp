@@ -1,6 +1,7 @@
 #include "src/FolderReportCommand.h"
 
 #include "rare/FileSystem.h"
+#include "rare/Printable.h"
 #include "src/ReportCommand.h"
 #include "src/engine/folder/FolderComparisonJob.h"
 #include "src/engine/job/ComparisonSettings.h"
@@ -34,7 +35,7 @@ int RunFolderReportCommand(const CommandLine &line)
     if (code != ResultCode::Done) {
         const bool leftFailed = code == ResultCode::LeftFolderMissing;
         Complain("cannot read the " + std::string(leftFailed ? "left" : "right") + " folder " +
-                 Quoted(leftFailed ? run.left : run.right) +
+                 rare::QuotedName(leftFailed ? run.left : run.right) +
                  " (missing, not a folder, or unreadable)");
         return ExitTrouble;
     }
@@ -45,7 +46,7 @@ int RunFolderReportCommand(const CommandLine &line)
     const rare::String output(line.output);
     std::string error;
     if (!WriteFolderReport(job, comparator, output, options, &error)) {
-        Complain("cannot write the report " + Quoted(output) + ": " + error);
+        Complain("cannot write the report " + rare::QuotedName(output) + ": " + error);
         return ExitTrouble;
     }
     return job.CountDifferences() > 0 ? ExitDifferent : ExitSame;

@@ -1,5 +1,6 @@
 #include "src/HeadlessOutput.h"
 
+#include "rare/Printable.h"
 #include "src/ReportCommand.h"
 
 #include <csignal>
@@ -22,9 +23,9 @@ bool OutputApartFromInputs(const std::string &output, const std::vector<std::str
         if (::stat(inputs[side].c_str(), &input) != 0 || input.st_dev != target.st_dev ||
             input.st_ino != target.st_ino)
             continue;
-        Complain("the report " + Quoted(rare::String(output)) + " is the " +
+        Complain("the report " + rare::QuotedName(rare::String(output)) + " is the " +
                  (side == 0 ? "left " : "right ") + (S_ISDIR(input.st_mode) ? "folder " : "file ") +
-                 Quoted(rare::String(inputs[side])) + "; write it elsewhere");
+                 rare::QuotedName(rare::String(inputs[side])) + "; write it elsewhere");
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "rare/FileSystem.h"
 #include "rare/Locale.h"
+#include "rare/Printable.h"
 #include "rare/Report.h"
 #include "src/HeadlessOutput.h"
 #include "src/engine/report/HtmlReport.h"
@@ -76,10 +77,10 @@ std::string FailureText(ResultCode code, const rare::String &left, const rare::S
     case ResultCode::DiffOutputUnusable:
         return "the diff program failed or its output is unusable";
     case ResultCode::LeftFileMissing:
-        return "cannot read the left file " + Quoted(left) +
+        return "cannot read the left file " + rare::QuotedName(left) +
                " (missing, not a file, or unreadable)";
     case ResultCode::RightFileMissing:
-        return "cannot read the right file " + Quoted(right) +
+        return "cannot read the right file " + rare::QuotedName(right) +
                " (missing, not a file, or unreadable)";
     default:
         return "the comparison failed (code " + std::to_string(static_cast<int>(code)) + ")";
@@ -114,17 +115,12 @@ void Complain(const std::string &message)
     std::fprintf(stderr, "lorrimax: %s\n", message.c_str());
 }
 
-std::string Quoted(const rare::String &path)
-{
-    return "'" + Printable(path.ToTextUtf8()) + "'";
-}
-
 bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run)
 {
     rare::SetWarningsShown(line.verbose);
     if (!run.startUp.LoadBundle()) {
-        Complain(std::string("cannot load the resource bundle '") + ResourceBundleName +
-                 "' from the installation folder");
+        Complain("cannot load the resource bundle " + rare::QuotedName(ResourceBundleName) +
+                 " from the installation folder");
         return false;
     }
     // The store is read here and never written: the modes do not save.
@@ -156,7 +152,7 @@ int RunReportCommand(const CommandLine &line)
     options.differenceCount = job->CountDifferences();
     std::string error;
     if (!WriteReport(line.report, *job, run.left, run.right, output, options, &error)) {
-        Complain("cannot write the report " + Quoted(output) + ": " + error);
+        Complain("cannot write the report " + rare::QuotedName(output) + ": " + error);
         return ExitTrouble;
     }
     const int exitCode = options.differenceCount > 0 ? ExitDifferent : ExitSame;

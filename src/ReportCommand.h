@@ -39,8 +39,5 @@ bool PrepareHeadlessRun(const CommandLine &line, HeadlessRun &run);
 void ApplyOverrides(const SettingsOverrides &overrides, AppSettings &settings);
 // One line on standard error, prefixed with the program's name.
 void Complain(const std::string &message);
-// A path in single quotes for such a line, as a person reads it: bytes that
-// are not UTF-8 as U+FFFD, control characters as escapes (Printable).
-std::string Quoted(const rare::String &path);
 
 } // namespace lmx

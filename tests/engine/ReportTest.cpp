@@ -22,6 +22,17 @@ TEST(Report, WarningLineNamesSourceWithoutExtension)
     EXPECT_NE(line.find(") : WARNING! cannot load 'x.txt'\n"), std::string::npos) << line;
 }
 
+// A name in a report may hold a line feed or an escape sequence: the report
+// stays one line and sends no terminal controls.
+TEST(Report, ControlCharactersAreEscaped)
+{
+    testing::internal::CaptureStderr();
+    LMX_WARNING("could not open '%s'", "a\nb\x1b[2J");
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_NE(line.find("WARNING! could not open 'a\\nb\\x1b[2J'\n"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+}
+
 TEST(Report, OverlongTextIsCutAndStillEndsTheLine)
 {
     const std::string big(5000, 'x');
