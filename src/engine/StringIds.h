@@ -94,6 +94,12 @@ namespace lmx {
     X(StrDescMoveLine, 2308)                                                                       \
     X(StrDescMoveBlock, 2309)                                                                      \
     X(StrDescInsertLine, 2310)                                                                     \
+    X(StrMenuFile, 2400)                                                                           \
+    X(StrMenuEdit, 2401)                                                                           \
+    X(StrMenuMerge, 2402)                                                                          \
+    X(StrMenuView, 2403)                                                                           \
+    X(StrMenuWindow, 2404)                                                                         \
+    X(StrMenuHelp, 2405)                                                                           \
     X(StrPreviewPageNumber, 61507)
 
 enum StringId : int {

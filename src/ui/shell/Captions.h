@@ -1,0 +1,28 @@
+// The texts the main window composes: its caption, the tabs' texts, the
+// status pane's difference count, and window titles as Qt takes them.
+#pragma once
+
+#include <QString>
+
+namespace lmx {
+
+// The frame's title followed by " - " and the active child's title while a
+// child is active and not maximized; the frame's title alone otherwise (a
+// maximized child's title is then shown by the sub-window itself).
+QString MainCaption(const QString &frameTitle, const QString *activeChildTitle,
+                    bool childMaximized);
+
+// A tab's text: the title cut to 254 characters, with "&" doubled so that
+// it shows as written instead of marking an access key.
+inline constexpr int TabTextLimit = 254;
+QString TabText(const QString &title);
+
+// "[*]" doubled, so that QWidget::setWindowTitle shows it as written instead
+// of taking it for the modified mark.
+QString WindowTitleText(const QString &title);
+
+// String 2013 with the count in the user's notation and string 2015 for
+// exactly one, 2016 otherwise: "1 difference", "0 differences".
+QString DifferenceCountText(int count);
+
+} // namespace lmx
