@@ -5,11 +5,13 @@
 #include "src/CommandLine.h"
 #include "src/FolderReportCommand.h"
 #include "src/ReportCommand.h"
+#include "src/ui/shell/Application.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,10 +32,10 @@ int main(int argc, char **argv)
     rare::InstallOutOfMemoryHandler();
     rare::CaptureStartFolder();
     if (lmx::IsWindowsCommandLine(argc, argv)) {
-        [[maybe_unused]] const lmx::WindowsCommandLine windows =
-            lmx::ParseWindowsCommandLine(argc, argv);
-        std::fprintf(stderr, "lorrimax: the windows are not part of this build yet; see --help\n");
-        return lmx::ExitTrouble;
+        lmx::WindowsCommandLine windows = lmx::ParseWindowsCommandLine(argc, argv);
+        return lmx::RunWindows(argc, argv,
+                               {std::move(windows.paths), std::move(windows.unknownSwitches),
+                                std::move(windows.updateServer)});
     }
     // Headless from here on: running out of memory or threads is trouble,
     // like any other, and ends with its status.

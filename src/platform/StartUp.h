@@ -17,6 +17,8 @@ class Colours;
 // never change with the translation.
 inline constexpr char CompanyName[] = "Brenholt";
 inline constexpr char ProductName[] = "Lorrimax";
+// Where users write to the maker (the About box, the missing-bundle box).
+inline constexpr char SupportAddress[] = "support@brenholt.example";
 
 // The product key "SOFTWARE\Brenholt\Lorrimax", which holds InstallDir.
 rare::String ProductKeyPath();

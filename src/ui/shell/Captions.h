@@ -1,5 +1,6 @@
-// The texts the main window composes: its caption, the tabs' texts, the
-// status pane's difference count, and window titles as Qt takes them.
+// The texts the main window composes: its caption, the tabs' texts and
+// window titles as Qt takes them.  (The status pane's difference count is
+// the report's DifferenceCountText.)
 #pragma once
 
 #include <QString>
@@ -20,9 +21,5 @@ QString TabText(const QString &title);
 // "[*]" doubled, so that QWidget::setWindowTitle shows it as written instead
 // of taking it for the modified mark.
 QString WindowTitleText(const QString &title);
-
-// String 2013 with the count in the user's notation and string 2015 for
-// exactly one, 2016 otherwise: "1 difference", "0 differences".
-QString DifferenceCountText(int count);
 
 } // namespace lmx

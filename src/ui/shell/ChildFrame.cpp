@@ -18,6 +18,7 @@ namespace lmx {
 ChildFrame::ChildFrame(Kind kind, QWidget *parent)
     : QWidget(parent)
     , kind_(kind)
+    , session_(this)
 {
     setMinimumSize(MinimumWidth, MinimumHeight);
 }
@@ -52,16 +53,6 @@ void ChildFrame::OpenPaths(const rare::String &left, const rare::String &right)
 }
 
 void ChildFrame::LayoutPane() {}
-
-bool ChildFrame::HasComparison() const
-{
-    return false;
-}
-
-int ChildFrame::DifferenceCount() const
-{
-    return 0;
-}
 
 void ChildFrame::RelayoutViews()
 {
@@ -135,7 +126,15 @@ void ChildFrame::Handle(int id)
     }
 }
 
-// Nothing compares here; the windows that run comparisons adopt the job.
-void ChildFrame::ComparisonDone(std::unique_ptr<ComparisonJob>, int) {}
+void ChildFrame::ComparisonDone(StartToken token, std::unique_ptr<ComparisonJob> job,
+                                ResultCode code)
+{
+    session_.Complete(token, std::move(job), code, LiveSettings().ScrollToFirst());
+}
+
+void ChildFrame::StateChanged()
+{
+    emit SessionChanged();
+}
 
 } // namespace lmx

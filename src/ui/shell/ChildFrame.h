@@ -16,13 +16,15 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 
 class QMdiSubWindow;
 
 namespace lmx {
 
-class ChildFrame : public QWidget, public CommandTarget, public CompletionTarget
+class ChildFrame : public QWidget,
+                   public CommandTarget,
+                   public CompletionTarget,
+                   protected ComparisonSession::Listener
 {
     Q_OBJECT
 public:
@@ -52,10 +54,9 @@ public:
     virtual void OpenPaths(const rare::String &left, const rare::String &right);
     // Lays the pane out again after a change of what it shows.
     virtual void LayoutPane();
-    // Whether a finished comparison is shown, and its difference count (the
-    // main window's status pane shows these).
-    virtual bool HasComparison() const;
-    virtual int DifferenceCount() const;
+    // The comparison the window shows and edits.
+    ComparisonSession &Session() { return session_; }
+    const ComparisonSession &Session() const { return session_; }
 
     // With MaximizeChildren only this frame's pane is laid out again (it
     // hides the others), otherwise every comparison window's.
@@ -71,17 +72,18 @@ public:
     bool Update(int id, CommandState &state) override;
     void Handle(int id) override;
 
-    std::uint64_t LatestStart() const override { return latestStart_; }
-    void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) override;
+    void ComparisonDone(StartToken token, std::unique_ptr<ComparisonJob> job,
+                        ResultCode code) override;
 
 signals:
     void TitleChanged();
+    // The session's state, model or paths changed.
+    void SessionChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-    // A new start number; a job of an older start arrives stale.
-    std::uint64_t NextStart() { return ++latestStart_; }
+    void StateChanged() override;
 
     // The text of an empty side in the title.
     virtual QString HintText() const = 0;
@@ -95,7 +97,7 @@ private:
     const Kind kind_;
     QString title_;
     bool firstActivation_ = true;
-    std::uint64_t latestStart_ = 0;
+    ComparisonSession session_;
 };
 
 } // namespace lmx

@@ -17,19 +17,19 @@ const QEvent::Type CompareDoneType = static_cast<QEvent::Type>(QEvent::registerE
 class CompareDoneEvent : public QEvent
 {
 public:
-    CompareDoneEvent(QPointer<QObject> window, std::uint64_t start,
-                     std::unique_ptr<ComparisonJob> job, int code)
+    CompareDoneEvent(QPointer<QObject> window, StartToken token,
+                     std::unique_ptr<ComparisonJob> job, ResultCode code)
         : QEvent(CompareDoneType)
         , window(std::move(window))
-        , start(start)
+        , token(token)
         , job(std::move(job))
         , code(code)
     {}
 
     QPointer<QObject> window;
-    std::uint64_t start;
+    StartToken token;
     std::unique_ptr<ComparisonJob> job;
-    int code;
+    ResultCode code;
 };
 
 } // namespace
@@ -40,23 +40,23 @@ public:
 class CompletionRelay::Sink : public CompletionSink
 {
 public:
-    Sink(CompletionRelay &relay, QObject *window, std::uint64_t start)
+    Sink(CompletionRelay &relay, QObject *window, StartToken token)
         : relay_(relay)
         , window_(window)
-        , start_(start)
+        , token_(token)
     {}
     ~Sink() override { relay_.SinkEnded(); }
 
-    void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) override
+    void ComparisonDone(std::unique_ptr<ComparisonJob> job, ResultCode code) override
     {
         QCoreApplication::postEvent(&relay_,
-                                    new CompareDoneEvent(window_, start_, std::move(job), code));
+                                    new CompareDoneEvent(window_, token_, std::move(job), code));
     }
 
 private:
     CompletionRelay &relay_;
     const QPointer<QObject> window_;
-    const std::uint64_t start_;
+    const StartToken token_;
 };
 
 CompletionRelay::CompletionRelay(QObject *parent)
@@ -65,13 +65,13 @@ CompletionRelay::CompletionRelay(QObject *parent)
 
 CompletionRelay::~CompletionRelay() = default;
 
-std::unique_ptr<CompletionSink> CompletionRelay::SinkFor(QObject *window, std::uint64_t start)
+std::unique_ptr<CompletionSink> CompletionRelay::SinkFor(QObject *window, StartToken token)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++running_;
     }
-    return std::make_unique<Sink>(*this, window, start);
+    return std::make_unique<Sink>(*this, window, token);
 }
 
 void CompletionRelay::SinkEnded()
@@ -99,9 +99,8 @@ void CompletionRelay::customEvent(QEvent *event)
     if (event->type() != CompareDoneType)
         return QObject::customEvent(event);
     auto *done = static_cast<CompareDoneEvent *>(event);
-    auto *target = dynamic_cast<CompletionTarget *>(done->window.data());
-    if (target && target->LatestStart() == done->start)
-        target->ComparisonDone(std::move(done->job), done->code);
+    if (auto *target = dynamic_cast<CompletionTarget *>(done->window.data()))
+        target->ComparisonDone(done->token, std::move(done->job), done->code);
     // Otherwise the job goes with the event.
 }
 

@@ -2,20 +2,22 @@
 //
 // A worker ends by giving its job to the sink that SinkFor made; the sink
 // posts an event owning the job to the relay, a long-lived object of the
-// user-interface thread.  There the relay hands the job to its window only
-// when the window still exists (a QPointer taken when the job started) and
-// the job belongs to the window's latest start; otherwise it destroys the
-// job.  A window that closed or started again meanwhile is thus never
-// handed a stale job, and no job leaks: an event that is never delivered
-// (the application ends first) destroys its job with itself.
+// user-interface thread.  There the relay hands the job, with the start
+// token it was started under, to its window only when the window still
+// exists (a QPointer taken when the job started); otherwise it destroys the
+// job.  The window's session then adopts only the job of its latest start
+// and destroys any other.  A window that closed or started again meanwhile
+// is thus never handed a stale job, and no job leaks: an event that is
+// never delivered (the application ends first) destroys its job with
+// itself.
 #pragma once
 
 #include "src/engine/job/ComparisonJob.h"
+#include "src/engine/session/ComparisonSession.h"
 
 #include <QObject>
 
 #include <condition_variable>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -26,11 +28,10 @@ class CompletionTarget
 {
 public:
     virtual ~CompletionTarget() = default;
-    // The number of the window's latest start.
-    virtual std::uint64_t LatestStart() const = 0;
-    // The job of the latest start and its result code; the window owns the
-    // job from here on.
-    virtual void ComparisonDone(std::unique_ptr<ComparisonJob> job, int code) = 0;
+    // The job of start `token` and its result code; the window owns the job
+    // from here on (and destroys it unless `token` is its latest start).
+    virtual void ComparisonDone(StartToken token, std::unique_ptr<ComparisonJob> job,
+                                ResultCode code) = 0;
 };
 
 class CompletionRelay : public QObject
@@ -43,8 +44,8 @@ public:
     ~CompletionRelay() override;
 
     // The sink for the job that `window` (a QObject that is a
-    // CompletionTarget) starts as its start number `start`.
-    std::unique_ptr<CompletionSink> SinkFor(QObject *window, std::uint64_t start);
+    // CompletionTarget) starts under `token`.
+    std::unique_ptr<CompletionSink> SinkFor(QObject *window, StartToken token);
 
     // Sinks made and not yet destroyed: workers that have not ended.
     int RunningWorkers() const;

@@ -5,6 +5,7 @@
 #include "rare/Report.h"
 #include "rare/Resources.h"
 #include "src/engine/StringIds.h"
+#include "src/engine/report/HtmlReport.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/folder/FolderFrame.h"
@@ -237,6 +238,7 @@ ChildFrame *MainFrame::AddChild(ChildFrame *frame)
         action->setShortcuts({});
     area_->addSubWindow(window);
     connect(frame, &ChildFrame::TitleChanged, &commands_, &Commands::RequestUpdate);
+    connect(frame, &ChildFrame::SessionChanged, &commands_, &Commands::RequestUpdate);
     connect(window, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 // The user's last choice of maximize, minimize or restore is
@@ -391,11 +393,11 @@ void MainFrame::UpdateDifferencePane(ChildFrame *active)
 {
     if (!differencePane_)
         return;
-    if (!active || !active->HasComparison()) {
+    if (!active || !active->Session().Job()) {
         differencePane_->hide();
         return;
     }
-    differencePane_->setText(DifferenceCountText(active->DifferenceCount()));
+    differencePane_->setText(ToQString(DifferenceCountText(active->Session().DifferenceCount())));
     differencePane_->show();
 }
 

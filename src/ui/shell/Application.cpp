@@ -1,0 +1,249 @@
+#include "src/ui/shell/Application.h"
+
+#include "rare/DesktopServices.h"
+#include "rare/Registry.h"
+#include "rare/Report.h"
+#include "src/engine/settings/AppSettings.h"
+#include "src/engine/settings/Colours.h"
+#include "src/engine/update/UpdateChecker.h"
+#include "src/platform/QtString.h"
+#include "src/platform/ResourceBundle.h"
+#include "src/ui/shell/CommandId.h"
+#include "src/ui/shell/Commands.h"
+#include "src/ui/shell/CompletionRelay.h"
+#include "src/ui/shell/MainFrame.h"
+#include "src/ui/shell/OpenRequest.h"
+#include "src/ui/shell/Prompts.h"
+#include "src/ui/shell/QtDesktopServices.h"
+#include "src/ui/shell/TerminationSignals.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace lmx {
+
+namespace {
+
+// How long the comparison workers still running at exit may take to end.
+constexpr int WorkerExitWaitMs = 2000;
+
+const QEvent::Type CheckDoneType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The update checker's worker reports here; the answer is read on the
+// user-interface thread.
+class PostingUpdateSink : public UpdateCheckSink
+{
+public:
+    explicit PostingUpdateSink(QObject &receiver)
+        : receiver_(receiver)
+    {}
+    void CheckDone() override { QCoreApplication::postEvent(&receiver_, new QEvent(CheckDoneType)); }
+
+private:
+    QObject &receiver_;
+};
+
+// The fatal report's box; on another thread the report stays on standard
+// error alone, since a box belongs to the user-interface thread.
+void ShowFatalBox(const char *text)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        ThePrompts().Inform(nullptr, QString::fromUtf8(text), Prompts::Icon::Error);
+}
+
+bool StartsWith(const char *text, const char *prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+bool IsSet(const char *value)
+{
+    return value && *value;
+}
+
+} // namespace
+
+const char NoDisplayMessage[] =
+    "lorrimax: no display (neither DISPLAY nor WAYLAND_DISPLAY is set) for the windows; "
+    "without one, use --report or --folder-report (see lorrimax --help)";
+
+bool DisplayAvailable(const char *platform, const char *display, const char *waylandDisplay)
+{
+    if (IsSet(platform)) {
+        if (StartsWith(platform, "xcb"))
+            return IsSet(display);
+        if (StartsWith(platform, "wayland"))
+            return IsSet(waylandDisplay);
+        return true;
+    }
+    return IsSet(display) || IsSet(waylandDisplay);
+}
+
+QString MissingBundleText()
+{
+    return QStringLiteral("Could not find \"%1\"\n"
+                          "\n"
+                          "Your installation of Lorrimax is probably damaged.\n"
+                          "Please re-install Lorrimax and try again. \n"
+                          "\n"
+                          "If you keep having this problem then please send an email to\n"
+                          "<%2>\n"
+                          "\n"
+                          "Sorry for the inconvenience.")
+        .arg(QLatin1String(ResourceBundleName), QLatin1String(SupportAddress));
+}
+
+int RunWindows(int argc, char **argv, const WindowsArguments &arguments)
+{
+    if (!DisplayAvailable(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                          std::getenv("WAYLAND_DISPLAY"))) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage);
+        return 2;
+    }
+    QApplication qt(argc, argv);
+    QApplication::setOrganizationName(QLatin1String(CompanyName));
+    QApplication::setApplicationName(QLatin1String(ProductName));
+    Application application;
+    if (const std::optional<int> code = application.Start(arguments))
+        return *code;
+    return application.Run();
+}
+
+Application::Application(IniRegistry::Folders folders)
+    : startUp_(std::move(folders))
+    , relay_(std::make_unique<CompletionRelay>())
+{}
+
+Application::~Application()
+{
+    if (started_) {
+        rare::SetFatalHandler(nullptr);
+        rare::SetDesktopServices(nullptr);
+    }
+}
+
+std::optional<int> Application::Start(const WindowsArguments &arguments)
+{
+    if (!startUp_.LoadBundle()) {
+        ThePrompts().Inform(nullptr, MissingBundleText(), Prompts::Icon::Error);
+        return 1;
+    }
+    started_ = true;
+    rare::SetFatalHandler(ShowFatalBox);
+    desktop_ = std::make_unique<QtDesktopServices>();
+    rare::SetDesktopServices(desktop_.get());
+    startUp_.InstallProfile();
+    startUp_.LoadSettings(LiveSettings(), TheColours());
+    QApplication::setWindowIcon(WindowIcon(MainFrame::FrameMenu));
+    icons_.Load();
+
+    QString error;
+    if (!LoadCommandResources(resources_, error)) {
+        LMX_WARNING("%s", error.toUtf8().constData());
+        return 1;
+    }
+    commands_ = std::make_unique<Commands>();
+    frame_ = std::make_unique<MainFrame>(*commands_, icons_);
+    if (!frame_->Create(resources_))
+        return 1;
+    commands_->SetChain([this] {
+        std::vector<CommandTarget *> chain = frame_->CommandChain();
+        chain.push_back(this);
+        return chain;
+    });
+    frame_->show();
+    frame_->repaint();
+
+    updateSink_ = std::make_unique<PostingUpdateSink>(*this);
+    updateChecker_ = std::make_unique<UpdateChecker>(*updateSink_);
+    std::vector<rare::String> noArguments;
+    updateChecker_->Start(noArguments, arguments.updateServer
+                                           ? rare::String(*arguments.updateServer)
+                                           : LiveSettings().UpdateServer());
+    // The shared icon cache of the folder windows joins here.
+
+    const OpenRequest request = ClassifyCommandLine(arguments.unknownSwitches, arguments.paths,
+                                                    ThePrompts(), frame_.get());
+    LiveSettings().SetCloseWhenIdentical(request.kind == OpenRequest::Files ||
+                                         request.kind == OpenRequest::Folders);
+    frame_->Open(request);
+
+    signals_ = std::make_unique<TerminationSignals>();
+    connect(signals_.get(), &TerminationSignals::Requested, frame_.get(), &MainFrame::PostClose);
+    commands_->UpdateNow();
+    return std::nullopt;
+}
+
+int Application::Run()
+{
+    return Shutdown(QApplication::exec());
+}
+
+int Application::Shutdown(int code)
+{
+    if (!startUp_.SaveSettings(LiveSettings(), TheColours()))
+        std::fprintf(stderr,
+                     "lorrimax: the settings could not be saved to %s; the profile keeps its "
+                     "previous settings\n",
+                     startUp_.Registry().ProfilePath().toLocal8Bit().constData());
+    signals_.reset();
+    frame_.reset();
+    if (updateChecker_)
+        updateChecker_->Stop();
+    if (!relay_->WaitForWorkers(WorkerExitWaitMs)) {
+        // A worker still holds its job: the static objects it may use must
+        // not be destroyed under it.  Everything to keep is saved.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
+}
+
+void Application::customEvent(QEvent *event)
+{
+    if (event->type() != CheckDoneType)
+        return QObject::customEvent(event);
+    // No check dialog exists yet, so nothing is shown; the request is
+    // cleared all the same.
+    if (updateChecker_)
+        updateChecker_->OnCheckDone(false);
+}
+
+bool Application::Update(int id, CommandState &state)
+{
+    switch (id) {
+    case ID_NEW_FILE_COMPARISON:
+    case ID_NEW_FOLDER_COMPARISON:
+    case ID_APP_EXIT:
+        state.enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Application::Handle(int id)
+{
+    switch (id) {
+    case ID_NEW_FILE_COMPARISON:
+        frame_->NewFileComparison();
+        break;
+    case ID_NEW_FOLDER_COMPARISON:
+        frame_->NewFolderComparison();
+        break;
+    case ID_APP_EXIT:
+        frame_->close();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace lmx
