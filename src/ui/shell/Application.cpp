@@ -42,7 +42,10 @@ public:
     explicit PostingUpdateSink(QObject &receiver)
         : receiver_(receiver)
     {}
-    void CheckDone() override { QCoreApplication::postEvent(&receiver_, new QEvent(CheckDoneType)); }
+    void CheckDone() override
+    {
+        QCoreApplication::postEvent(&receiver_, new QEvent(CheckDoneType));
+    }
 
 private:
     QObject &receiver_;
@@ -168,8 +171,8 @@ std::optional<int> Application::Start(const WindowsArguments &arguments)
                                            : LiveSettings().UpdateServer());
     // The shared icon cache of the folder windows joins here.
 
-    const OpenRequest request = ClassifyCommandLine(arguments.unknownSwitches, arguments.paths,
-                                                    ThePrompts(), frame_.get());
+    const OpenRequest request =
+        ClassifyCommandLine(arguments.unknownSwitches, arguments.paths, ThePrompts(), frame_.get());
     LiveSettings().SetCloseWhenIdentical(request.kind == OpenRequest::Files ||
                                          request.kind == OpenRequest::Folders);
     frame_->Open(request);

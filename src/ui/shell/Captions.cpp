@@ -1,6 +1,5 @@
 #include "src/ui/shell/Captions.h"
 
-
 namespace lmx {
 
 QString MainCaption(const QString &frameTitle, const QString *activeChildTitle, bool childMaximized)

@@ -86,7 +86,7 @@ void ChildFrame::UpdateTitleFromPaths()
         return path.IsEmpty() ? HintText() : ToQString(rare::LastComponent(path));
     };
     SetTitle(ToQString(rare::LoadResStringFormatted(StrTwoSidesTitle, FromQString(name(paths_[0])),
-                                               FromQString(name(paths_[2])))));
+                                                    FromQString(name(paths_[2])))));
 }
 
 void ChildFrame::Activated()

@@ -21,10 +21,11 @@ class QMdiSubWindow;
 
 namespace lmx {
 
-class ChildFrame : public QWidget,
-                   public CommandTarget,
-                   public CompletionTarget,
-                   protected ComparisonSession::Listener
+class ChildFrame :
+    public QWidget,
+    public CommandTarget,
+    public CompletionTarget,
+    protected ComparisonSession::Listener
 {
     Q_OBJECT
 public:

@@ -17,8 +17,8 @@ const QEvent::Type CompareDoneType = static_cast<QEvent::Type>(QEvent::registerE
 class CompareDoneEvent : public QEvent
 {
 public:
-    CompareDoneEvent(QPointer<QObject> window, StartToken token,
-                     std::unique_ptr<ComparisonJob> job, ResultCode code)
+    CompareDoneEvent(QPointer<QObject> window, StartToken token, std::unique_ptr<ComparisonJob> job,
+                     ResultCode code)
         : QEvent(CompareDoneType)
         , window(std::move(window))
         , token(token)

@@ -220,7 +220,8 @@ void MainFrame::RestorePlacement()
 void MainFrame::SavePlacement()
 {
     const WindowPlacement placement = PlacementOf(isMaximized(), isMinimized(), normalGeometry());
-    rare::Profile().WriteString(SettingsSection, PlacementName, FromQString(FormatPlacement(placement)));
+    rare::Profile().WriteString(SettingsSection, PlacementName,
+                                FromQString(FormatPlacement(placement)));
 }
 
 // ---- Opening windows

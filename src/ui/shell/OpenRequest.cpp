@@ -36,8 +36,8 @@ OpenRequest ClassifyCommandLine(const std::vector<std::string> &switches,
                                 const std::vector<std::string> &paths, Prompts &prompts,
                                 QWidget *parent)
 {
-    for (std::size_t i = 0; i < switches.size(); ++i)
-        prompts.Inform(parent, ToQString(rare::LoadResString(StrSwitchIgnored)),
+    for (const std::string &unknown : switches)
+        prompts.Inform(parent, ToQString(rare::LoadResStringFormatted(StrSwitchIgnored, unknown)),
                        Prompts::Icon::Information);
     PathKind kind = PathKind::None;
     std::vector<rare::String> taken;
@@ -48,7 +48,8 @@ OpenRequest ClassifyCommandLine(const std::vector<std::string> &switches,
         const rare::String full = rare::FullPath(typed);
         const PathKind found = KindOf(full);
         if (found == PathKind::None) {
-            prompts.Inform(parent, ToQString(rare::LoadResStringFormatted(StrNotFileOrFolder, typed)),
+            prompts.Inform(parent,
+                           ToQString(rare::LoadResStringFormatted(StrNotFileOrFolder, typed)),
                            Prompts::Icon::Error);
             continue;
         }

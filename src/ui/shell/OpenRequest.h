@@ -32,7 +32,7 @@ struct OpenRequest
 // The windows' command line after its parse: `switches` are the arguments
 // that looked like switches the windows do not have, `paths` the other
 // arguments in order.  Each switch is told with message 2120 (information
-// icon), once each.  Then up to two paths are taken, each made absolute
+// icon, the switch inserted), once each.  Then up to two paths are taken, each made absolute
 // against the start-up folder: the first existing file or folder fixes the
 // kind, and arguments of the other kind are ignored without a message; an
 // empty argument is skipped; a third path is ignored; an argument that is

@@ -1,0 +1,93 @@
+// The scripted stand-in for the windows' questions: it records each one and
+// answers from queues (or with "cancel" when a queue is empty), so a test
+// never waits in a modal loop.  Installed for its lifetime.
+#pragma once
+
+#include "src/ui/shell/Prompts.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace lmx {
+
+class FakePrompts : public Prompts
+{
+public:
+    enum class Kind { Ask, Inform, OpenFile, SaveFile, Folder, Colour };
+    struct Question
+    {
+        Kind kind;
+        QString text; // the box's text or the chooser's title
+        Icon icon = Icon::None;
+    };
+
+    FakePrompts() { SetPrompts(this); }
+    ~FakePrompts() override { SetPrompts(nullptr); }
+
+    QMessageBox::StandardButton Ask(QWidget *, const QString &text, QMessageBox::StandardButtons,
+                                    Icon icon) override
+    {
+        asked.push_back({Kind::Ask, text, icon});
+        return Take(answers, QMessageBox::Cancel);
+    }
+    void Inform(QWidget *, const QString &text, Icon icon) override
+    {
+        asked.push_back({Kind::Inform, text, icon});
+    }
+    QString ChooseOpenFile(QWidget *, const QString &title, const QString &,
+                           const QString &) override
+    {
+        asked.push_back({Kind::OpenFile, title});
+        return Take(paths, QString());
+    }
+    QString ChooseSaveFile(QWidget *, const QString &title, const QString &,
+                           const QString &) override
+    {
+        asked.push_back({Kind::SaveFile, title});
+        return Take(paths, QString());
+    }
+    QString ChooseFolder(QWidget *, const QString &title, const QString &) override
+    {
+        asked.push_back({Kind::Folder, title});
+        return Take(paths, QString());
+    }
+    bool ChooseColour(QWidget *, QColor &colour, QList<QColor> &) override
+    {
+        asked.push_back({Kind::Colour, QString()});
+        if (colours.empty())
+            return false;
+        colour = Take(colours, QColor());
+        return true;
+    }
+
+    // The texts of the boxes shown, in order.
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const Question &question : asked) {
+            if (question.kind == Kind::Ask || question.kind == Kind::Inform)
+                texts.append(question.text);
+        }
+        return texts;
+    }
+
+    std::vector<Question> asked;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<QString> paths;
+    std::deque<QColor> colours;
+
+private:
+    template<typename T>
+    static T Take(std::deque<T> &queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+} // namespace lmx
