@@ -52,11 +52,14 @@ b"$'\e[2J' --report=all -o o x y
 expect_run 2 "^lorrimax: invalid value 'a\\\\tb' for --report\$" --report=$'a\tb' -o o x y
 
 # A line without a mode switch is the windows': unknown switches and the
-# settings switches are theirs to report, never a usage error.
-for args in "--frobnicate" "-x a b" "--tab-stop=4 srv=host a b" "-o --help a b"; do
+# settings switches are theirs to report, never a usage error.  Without a
+# display the windows name the headless modes in one line instead of
+# letting Qt abort.
+for args in "" "--frobnicate" "-x a b" "--tab-stop=4 srv=host a b" "-o --help a b"; do
     # shellcheck disable=SC2086
-    expect_run 2 "^lorrimax: the windows are not part of this build yet" $args
+    expect_run 2 "^lorrimax: no display .*--report or --folder-report" $args
     grep -q "^Usage: lorrimax" "$WORK/stderr" && fail "no usage for the windows' line: $args"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "one line without a display: $args"
 done
 
 finish

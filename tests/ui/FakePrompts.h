@@ -1,6 +1,7 @@
 // The scripted stand-in for the windows' questions: it records each one and
 // answers from queues (or with "cancel" when a queue is empty), so a test
-// never waits in a modal loop.  Installed for its lifetime.
+// never waits in a modal loop.  Installed for its lifetime; the prompts
+// installed before it come back with its end.
 #pragma once
 
 #include "src/ui/shell/Prompts.h"
@@ -23,8 +24,10 @@ public:
         Icon icon = Icon::None;
     };
 
-    FakePrompts() { SetPrompts(this); }
-    ~FakePrompts() override { SetPrompts(nullptr); }
+    FakePrompts()
+        : previous_(SetPrompts(this))
+    {}
+    ~FakePrompts() override { SetPrompts(previous_); }
 
     QMessageBox::StandardButton Ask(QWidget *, const QString &text, QMessageBox::StandardButtons,
                                     Icon icon) override
@@ -79,6 +82,8 @@ public:
     std::deque<QColor> colours;
 
 private:
+    Prompts *previous_;
+
     template<typename T>
     static T Take(std::deque<T> &queue, T fallback)
     {

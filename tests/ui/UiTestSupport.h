@@ -3,6 +3,8 @@
 // on it.
 #pragma once
 
+#include "FakePrompts.h"
+
 #include "src/platform/IniRegistry.h"
 #include "src/ui/shell/Application.h"
 
@@ -48,7 +50,8 @@ private:
     QTemporaryDir dir_;
 };
 
-// The application started on a scratch profile with `arguments`.
+// The application started on a scratch profile with `arguments`; its
+// questions go to `prompts`.
 class StartedApplication
 {
 public:
@@ -63,6 +66,7 @@ public:
             application->Shutdown(0);
     }
 
+    FakePrompts prompts;
     ScratchProfile profile;
     std::unique_ptr<Application> application;
     bool started = false;

@@ -45,9 +45,13 @@ public:
         return false;
     }
 
-    bool Fail(const QString &what)
+    // The line last read.
+    int Line() const { return index_; }
+
+    bool Fail(const QString &what) { return FailAt(index_, what); }
+    bool FailAt(int line, const QString &what)
     {
-        error = QStringLiteral("%1 line %2: %3").arg(sourceName_).arg(index_).arg(what);
+        error = QStringLiteral("%1 line %2: %3").arg(sourceName_).arg(line).arg(what);
         return false;
     }
 
@@ -75,8 +79,11 @@ bool ReadCommand(Reader &reader, const QString &word, int &out)
     return true;
 }
 
+const QString NoEnd = QStringLiteral("the block that starts here has no \"end\"");
+
 bool ParseItems(Reader &reader, std::vector<MenuItem> &items, bool popupsOnly)
 {
+    const int start = reader.Line();
     QStringList words;
     while (reader.Next(words)) {
         const QString &first = words[0];
@@ -97,11 +104,12 @@ bool ParseItems(Reader &reader, std::vector<MenuItem> &items, bool popupsOnly)
         }
         items.push_back(std::move(item));
     }
-    return reader.Fail(QStringLiteral("\"end\" is missing"));
+    return reader.FailAt(start, NoEnd);
 }
 
 bool ParseToolbar(Reader &reader, ToolbarResource &toolbar)
 {
+    const int start = reader.Line();
     QStringList words;
     while (reader.Next(words)) {
         if (words.size() != 1)
@@ -113,11 +121,12 @@ bool ParseToolbar(Reader &reader, ToolbarResource &toolbar)
             return false;
         toolbar.buttons.push_back(command);
     }
-    return reader.Fail(QStringLiteral("\"end\" is missing"));
+    return reader.FailAt(start, NoEnd);
 }
 
 bool ParseAccelerators(Reader &reader, AcceleratorTable &table)
 {
+    const int start = reader.Line();
     QStringList words;
     while (reader.Next(words)) {
         if (words.size() == 1 && words[0] == QLatin1String("end"))
@@ -134,7 +143,7 @@ bool ParseAccelerators(Reader &reader, AcceleratorTable &table)
             return false;
         table.entries.push_back(entry);
     }
-    return reader.Fail(QStringLiteral("\"end\" is missing"));
+    return reader.FailAt(start, NoEnd);
 }
 
 } // namespace

@@ -59,6 +59,9 @@ public:
     ChildFrame *OpenFolderComparison(const rare::String &left, const rare::String &right);
     // Opens what the request asks for; null for nothing.
     ChildFrame *Open(const OpenRequest &request);
+    // Puts `frame` into a new sub-window of the area (which then owns it),
+    // maximized when MaximizeChildren, active and in front.
+    ChildFrame *AddChild(ChildFrame *frame);
     // The drop rule on dropped items.
     void OpenDropped(const QList<QUrl> &urls);
 
@@ -82,6 +85,10 @@ public:
     // The menu resource the menu bar shows.
     int ShownMenu() const { return shownMenu_; }
 
+    // No context menu of the bars: it would hide them behind the settings'
+    // back.
+    QMenu *createPopupMenu() override;
+
     bool Update(int id, CommandState &state) override;
     void Handle(int id) override;
 
@@ -89,9 +96,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    // No context menu of the bars: it would hide them behind the settings'
-    // back.
-    QMenu *createPopupMenu() override;
 
 private:
     bool BuildMenus(const CommandResources &resources);
@@ -103,7 +107,6 @@ private:
     void SavePlacement();
     void ChooseDefaultFont();
 
-    ChildFrame *AddChild(ChildFrame *frame);
     void ChildActivated(QMdiSubWindow *window);
     void Tile(int id);
     // After every update pass: menu bar, caption, tabs, status pane.

@@ -8,8 +8,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include <algorithm>
-
 namespace lmx {
 
 namespace {
@@ -62,32 +60,38 @@ QMdiSubWindow *MdiTabBar::WindowAt(int index) const
 void MdiTabBar::Rebuild()
 {
     rebuilding_ = true;
-    QList<QMdiSubWindow *> children = area_.subWindowList(QMdiArea::StackingOrder);
-    std::reverse(children.begin(), children.end()); // the top first
-    QMdiSubWindow *top = area_.activeSubWindow();
-    if (!top && !children.isEmpty())
-        top = children.front();
+    // New windows are appended in the order they were made, as if each had
+    // been rebuilt for alone: several may appear between two rebuilds.
+    QList<QMdiSubWindow *> fresh = area_.subWindowList(QMdiArea::CreationOrder);
+    QMdiSubWindow *top = area_.currentSubWindow();
     for (int i = count() - 1; i >= 0; --i) {
         QMdiSubWindow *window = windows_[i].data();
-        if (window && children.contains(window)) {
-            setTabText(i, TabText(TitleOf(window)));
-            setTabIcon(i, window->windowIcon());
-            if (window == top)
-                setCurrentIndex(i);
-            children.removeOne(window);
+        if (window && fresh.contains(window)) {
+            Show(i, window, top);
+            fresh.removeOne(window);
         } else {
             removeTab(i);
             windows_.erase(windows_.begin() + i);
         }
     }
-    for (QMdiSubWindow *window : children) {
-        const int index = addTab(window->windowIcon(), TabText(TitleOf(window)));
+    for (QMdiSubWindow *window : fresh) {
         windows_.emplace_back(window);
-        if (window == top)
-            setCurrentIndex(index);
+        Show(addTab(QString()), window, top);
     }
     rebuilding_ = false;
     ShowWhenDue();
+}
+
+void MdiTabBar::Show(int index, QMdiSubWindow *window, QMdiSubWindow *top)
+{
+    const QString text = TabText(TitleOf(window));
+    if (tabText(index) != text)
+        setTabText(index, text);
+    const QIcon icon = window->windowIcon();
+    if (tabIcon(index).cacheKey() != icon.cacheKey())
+        setTabIcon(index, icon);
+    if (window == top)
+        setCurrentIndex(index);
 }
 
 void MdiTabBar::Activate(int index)

@@ -6,7 +6,8 @@
 //
 // The main frame rebuilds it after every caption update; a rebuild keeps
 // every tab that still has its window in place (text and icon refreshed),
-// removes the tabs of closed windows and appends new windows at the end.
+// removes the tabs of closed windows and appends new windows at the end, in
+// the order they were made.
 #pragma once
 
 #include <QPointer>
@@ -40,6 +41,9 @@ protected:
 
 private:
     void ShowWhenDue();
+    // Tab `index` takes the window's title and icon, and is selected when
+    // the window is the top one.
+    void Show(int index, QMdiSubWindow *window, QMdiSubWindow *top);
     void Activate(int index);
 
     QMdiArea &area_;

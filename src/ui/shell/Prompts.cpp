@@ -90,9 +90,11 @@ Prompts &ThePrompts()
     return installed ? *installed : production;
 }
 
-void SetPrompts(Prompts *prompts)
+Prompts *SetPrompts(Prompts *prompts)
 {
+    Prompts *previous = installed;
     installed = prompts;
+    return previous;
 }
 
 } // namespace lmx

@@ -59,7 +59,7 @@ public:
 // The installed prompts; QtPrompts until SetPrompts installs others.
 Prompts &ThePrompts();
 // Borrowed: `prompts` must live until it is replaced; nullptr restores
-// QtPrompts.
-void SetPrompts(Prompts *prompts);
+// QtPrompts.  Answers the prompts installed before (null for QtPrompts).
+Prompts *SetPrompts(Prompts *prompts);
 
 } // namespace lmx

@@ -8,8 +8,9 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
 
-# Every headless mode must run without a display.
-unset DISPLAY WAYLAND_DISPLAY
+# Every headless mode must run without a display (and no Qt platform is
+# forced, so that the windows find none either).
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # The user's real settings are never read or written by a test.
 export XDG_CONFIG_HOME=$WORK/config
 export XDG_CONFIG_DIRS=$WORK/config-system
