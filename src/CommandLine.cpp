@@ -431,9 +431,11 @@ std::string UsageText()
     std::string text = "Usage: lorrimax [LEFT RIGHT]\n"
                        "       lorrimax --report=LAYOUT --output FILE [OPTION]... [--] LEFT RIGHT\n"
                        "       lorrimax --folder-report --output FILE [OPTION]... [--] LEFT RIGHT\n"
-                       "Compare two text files or two folders.  The report modes run without a "
-                       "display\nand exit with 0 when there is no difference, 1 when there are "
-                       "differences and 2\non trouble.\n\n";
+                       "Compare two text files or two folders.  Without a mode switch the "
+                       "windows open:\ntwo files or two folders side by side, anything else an "
+                       "empty file comparison.\nThe report modes run without a display and exit "
+                       "with 0 when there is no\ndifference, 1 when there are differences and 2 "
+                       "on trouble.\n\n";
     for (const Switch &s : Switches) {
         text += "  ";
         text += s.usage;

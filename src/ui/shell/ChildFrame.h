@@ -63,6 +63,9 @@ public:
     // hides the others), otherwise every comparison window's.
     void RelayoutViews();
 
+    // A window that opens restored has room for two panes of text.
+    QSize sizeHint() const override { return QSize(640, 420); }
+
     // The title of the window (caption, tab); raw text, not escaped.
     QString Title() const { return title_; }
     void SetTitle(const QString &title);

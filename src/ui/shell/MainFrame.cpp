@@ -213,6 +213,9 @@ void MainFrame::RestorePlacement()
             resize(restore.normal.size());
         break;
     case PlacementRestore::Default:
+        // Room for two panes of text side by side.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            resize(screen->availableGeometry().size() * 3 / 4);
         break;
     }
 }
