@@ -1,17 +1,17 @@
 // Lorrimax entry point: reads the command line and runs the chosen mode.
-// The headless modes never create a window and never need a display.
+// The headless modes never create a window and never need a display; a
+// line for the windows goes on to the windows' program.
 #include "rare/FileSystem.h"
 #include "rare/Report.h"
 #include "src/CommandLine.h"
 #include "src/FolderReportCommand.h"
 #include "src/ReportCommand.h"
-#include "src/ui/shell/Application.h"
+#include "src/WindowsLauncher.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -31,12 +31,8 @@ int main(int argc, char **argv)
 {
     rare::InstallOutOfMemoryHandler();
     rare::CaptureStartFolder();
-    if (lmx::IsWindowsCommandLine(argc, argv)) {
-        lmx::WindowsCommandLine windows = lmx::ParseWindowsCommandLine(argc, argv);
-        return lmx::RunWindows(argc, argv,
-                               {std::move(windows.paths), std::move(windows.unknownSwitches),
-                                std::move(windows.updateServer)});
-    }
+    if (lmx::IsWindowsCommandLine(argc, argv))
+        return lmx::LaunchWindows(argv);
     // Headless from here on: running out of memory or threads is trouble,
     // like any other, and ends with its status.
     rare::SetFatalExitStatus(lmx::ExitTrouble);

@@ -1,13 +1,12 @@
 // The main window's plain rules, without widgets: placement, captions, tab
-// texts, the difference count, tiling, the display check, the default font
-// and the colour conversion.
+// texts, the difference count, tiling, the default font and the colour
+// conversion.
 #include "gui/FontFaces.h"
 #include "gui/QtColour.h"
 #include "rare/Resources.h"
 #include "src/engine/report/HtmlReport.h"
 #include "src/platform/QtString.h"
 #include "src/platform/ResourceBundle.h"
-#include "src/ui/shell/Application.h"
 #include "src/ui/shell/Captions.h"
 #include "src/ui/shell/TileLayout.h"
 #include "src/ui/shell/WindowPlacement.h"
@@ -122,36 +121,6 @@ private slots:
         QCOMPARE(TileRects(area, 2, Tiling::Vertically),
                  (QList<QRect>{QRect(0, 0, 50, 91), QRect(50, 0, 50, 91)}));
         QVERIFY(TileRects(area, 0, Tiling::Vertically).isEmpty());
-    }
-
-    void display_data()
-    {
-        QTest::addColumn<QByteArray>("platform");
-        QTest::addColumn<QByteArray>("display");
-        QTest::addColumn<QByteArray>("wayland");
-        QTest::addColumn<bool>("available");
-        QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray() << false;
-        QTest::newRow("empty variables")
-            << QByteArray("") << QByteArray("") << QByteArray("") << false;
-        QTest::newRow("X") << QByteArray() << QByteArray(":0") << QByteArray() << true;
-        QTest::newRow("Wayland") << QByteArray() << QByteArray() << QByteArray("wayland-0") << true;
-        QTest::newRow("offscreen")
-            << QByteArray("offscreen") << QByteArray() << QByteArray() << true;
-        QTest::newRow("xcb without X")
-            << QByteArray("xcb") << QByteArray() << QByteArray("w-0") << false;
-        QTest::newRow("wayland without Wayland")
-            << QByteArray("wayland") << QByteArray(":0") << QByteArray() << false;
-    }
-    void display()
-    {
-        QFETCH(QByteArray, platform);
-        QFETCH(QByteArray, display);
-        QFETCH(QByteArray, wayland);
-        QFETCH(bool, available);
-        auto value = [](const QByteArray &bytes) {
-            return bytes.isNull() ? nullptr : bytes.constData();
-        };
-        QCOMPARE(DisplayAvailable(value(platform), value(display), value(wayland)), available);
     }
 
     void defaultFontFace()

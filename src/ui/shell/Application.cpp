@@ -23,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace lmx {
 
@@ -60,33 +59,7 @@ void ShowFatalBox(const char *text)
         ThePrompts().Inform(nullptr, QString::fromUtf8(text), Prompts::Icon::Error);
 }
 
-bool StartsWith(const char *text, const char *prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-bool IsSet(const char *value)
-{
-    return value && *value;
-}
-
 } // namespace
-
-const char NoDisplayMessage[] =
-    "lorrimax: no display (neither DISPLAY nor WAYLAND_DISPLAY is set) for the windows; "
-    "without one, use --report or --folder-report (see lorrimax --help)";
-
-bool DisplayAvailable(const char *platform, const char *display, const char *waylandDisplay)
-{
-    if (IsSet(platform)) {
-        if (StartsWith(platform, "xcb"))
-            return IsSet(display);
-        if (StartsWith(platform, "wayland"))
-            return IsSet(waylandDisplay);
-        return true;
-    }
-    return IsSet(display) || IsSet(waylandDisplay);
-}
 
 QString MissingBundleText()
 {
@@ -104,11 +77,6 @@ QString MissingBundleText()
 
 int RunWindows(int argc, char **argv, const WindowsArguments &arguments)
 {
-    if (!DisplayAvailable(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                          std::getenv("WAYLAND_DISPLAY"))) {
-        std::fprintf(stderr, "%s\n", NoDisplayMessage);
-        return 2;
-    }
     QApplication qt(argc, argv);
     QApplication::setOrganizationName(QLatin1String(CompanyName));
     QApplication::setApplicationName(QLatin1String(ProductName));

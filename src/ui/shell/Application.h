@@ -43,17 +43,9 @@ struct WindowsArguments
     std::optional<std::string> updateServer;
 };
 
-// The whole run of the windows; answers the process's exit status.
+// The whole run of the windows (a display is there: lorrimax checked);
+// answers the process's exit status.
 int RunWindows(int argc, char **argv, const WindowsArguments &arguments);
-
-// Whether Qt can reach a display with this environment: a platform named by
-// QT_QPA_PLATFORM is taken at its word, except that xcb needs DISPLAY and
-// wayland WAYLAND_DISPLAY; without one, either display will do.  (Qt aborts
-// with a core dump when it finds none.)  Null arguments are unset
-// variables.
-bool DisplayAvailable(const char *platform, const char *display, const char *waylandDisplay);
-// What the program says on standard error, in one line, without a display.
-extern const char NoDisplayMessage[];
 
 // The fixed text of the box shown when the resource bundle is missing (it
 // cannot come from the bundle).

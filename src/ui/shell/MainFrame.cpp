@@ -79,7 +79,16 @@ MainFrame::MainFrame(Commands &commands, const MenuIcons &icons)
     connect(&commands_, &Commands::Updated, this, &MainFrame::Refresh);
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame()
+{
+    // The widgets below go after this destructor has run; what they signal
+    // on the way must not reach a frame that is half destroyed.
+    commands_.disconnect(this);
+    area_->disconnect(this);
+    tabBar_->disconnect();
+    for (QMdiSubWindow *window : area_->subWindowList())
+        window->disconnect(this);
+}
 
 bool MainFrame::Create(const CommandResources &resources)
 {
