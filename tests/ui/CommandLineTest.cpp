@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace lmx;
 
 Q_DECLARE_METATYPE(lmx::OpenRequest::Kind)
@@ -140,6 +143,27 @@ private slots:
         for (std::size_t i = 0; i < prompts.asked.size(); ++i)
             QCOMPARE(prompts.asked[i].icon,
                      int(i) < switchMessages ? Prompts::Icon::Information : Prompts::Icon::Error);
+    }
+
+    // A name is bytes: one that is not UTF-8 reaches its very file, and a
+    // message shows its undecodable byte as U+FFFD.
+    void namesThatAreNotUtf8()
+    {
+        const std::string folder = dir_.path().toStdString() + "/";
+        for (const char *name : {"\xff-left", "\xfe-right"}) {
+            const int fd = ::open((folder + name).c_str(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        FakePrompts prompts;
+        const OpenRequest request = ClassifyCommandLine(
+            {}, {folder + "\xff-left", folder + "\xfd-gone", folder + "\xfe-right"}, prompts,
+            nullptr);
+        QCOMPARE(request.kind, OpenRequest::Files);
+        QCOMPARE(request.left.ToUtf8(), folder + "\xff-left");
+        QCOMPARE(request.right.ToUtf8(), folder + "\xfe-right");
+        QCOMPARE(prompts.Texts().size(), 1);
+        QVERIFY(prompts.Texts()[0].contains(QStringLiteral("\uFFFD-gone")));
     }
 
 private:

@@ -25,6 +25,8 @@
 #include <QToolBar>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace lmx;
 
@@ -291,6 +293,27 @@ private slots:
         const QString left = items[0].startsWith('l') ? "d" + items[0].mid(1) : items[0];
         const QString right = items[1].startsWith('l') ? "d" + items[1].mid(1) : items[1];
         QCOMPARE(child->Title(), left + " - " + right);
+    }
+
+    // Dropped names keep their bytes: a desktop sends a name that is not
+    // UTF-8 percent-encoded.
+    void dropOfNamesThatAreNotUtf8()
+    {
+        auto run = Start();
+        QVERIFY(run);
+        const QByteArray folder = QFile::encodeName(run->profile.Path(QString()));
+        for (const char *name : {"/\xff-a", "/\xfe-b"}) {
+            const int fd = ::open((folder + name).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        const QList<QUrl> urls = {
+            QUrl::fromEncoded("file://" + folder.toPercentEncoding("/") + "/%FF-a"),
+            QUrl::fromEncoded("file://" + folder.toPercentEncoding("/") + "/%FE-b")};
+        Frame(*run)->OpenDropped(urls);
+        ChildFrame *child = Frame(*run)->ActiveChild();
+        QVERIFY(child);
+        QCOMPARE(child->Title(), QStringLiteral("\uFFFD-a - \uFFFD-b"));
     }
 
     void statusPaneShowsTheDifferenceCount()

@@ -83,7 +83,8 @@ void ChildFrame::SetTitle(const QString &title)
 void ChildFrame::UpdateTitleFromPaths()
 {
     auto name = [this](const rare::String &path) {
-        return path.IsEmpty() ? HintText() : ToQString(rare::LastComponent(path));
+        return path.IsEmpty() ? HintText()
+                              : ToQString(rare::DisplayText(rare::LastComponent(path)));
     };
     SetTitle(ToQString(rare::LoadResStringFormatted(StrTwoSidesTitle, FromQString(name(paths_[0])),
                                                     FromQString(name(paths_[2])))));

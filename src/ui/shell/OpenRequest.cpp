@@ -21,6 +21,15 @@ PathKind KindOf(const rare::String &path)
     return PathKind::None;
 }
 
+// A dropped item's path with its bytes: a name that is not UTF-8 stays
+// percent-encoded in the URL, where toLocalFile would read it as U+FFFD.
+rare::String LocalPathOf(const QUrl &url)
+{
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return rare::String(std::string_view(bytes.constData(), bytes.size()));
+}
+
 OpenRequest PairOf(PathKind kind, const rare::String &left, const rare::String &right)
 {
     OpenRequest request;
@@ -37,7 +46,9 @@ OpenRequest ClassifyCommandLine(const std::vector<std::string> &switches,
                                 QWidget *parent)
 {
     for (const std::string &unknown : switches)
-        prompts.Inform(parent, ToQString(rare::LoadResStringFormatted(StrSwitchIgnored, unknown)),
+        prompts.Inform(parent,
+                       ToQString(rare::LoadResStringFormatted(
+                           StrSwitchIgnored, rare::DisplayText(rare::String(unknown)))),
                        Prompts::Icon::Information);
     PathKind kind = PathKind::None;
     std::vector<rare::String> taken;
@@ -49,7 +60,8 @@ OpenRequest ClassifyCommandLine(const std::vector<std::string> &switches,
         const PathKind found = KindOf(full);
         if (found == PathKind::None) {
             prompts.Inform(parent,
-                           ToQString(rare::LoadResStringFormatted(StrNotFileOrFolder, typed)),
+                           ToQString(rare::LoadResStringFormatted(StrNotFileOrFolder,
+                                                                  rare::DisplayText(typed))),
                            Prompts::Icon::Error);
             continue;
         }
@@ -70,8 +82,8 @@ OpenRequest ClassifyDrop(const QList<QUrl> &urls)
 {
     if (urls.size() != 2 || !urls[0].isLocalFile() || !urls[1].isLocalFile())
         return OpenRequest();
-    const rare::String left = rare::ResolveShortcut(FromQString(urls[0].toLocalFile()));
-    const rare::String right = rare::ResolveShortcut(FromQString(urls[1].toLocalFile()));
+    const rare::String left = rare::ResolveShortcut(LocalPathOf(urls[0]));
+    const rare::String right = rare::ResolveShortcut(LocalPathOf(urls[1]));
     const PathKind kind = KindOf(left);
     if (kind == PathKind::None || KindOf(right) != kind)
         return OpenRequest();
