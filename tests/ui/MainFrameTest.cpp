@@ -20,8 +20,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <csignal>
@@ -110,6 +112,25 @@ private slots:
         QCOMPARE(frame->ActiveChild(), first);
         Update(*run);
         QCOMPARE(tabs->currentIndex(), 0);
+
+        // A right click on a tab selects it and opens its window's system
+        // menu (closed here as soon as it shows); beside the tabs, nothing.
+        bool menuShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                menuShown = popup == last->SubWindow()->systemMenu();
+                popup->close();
+            }
+        });
+        QContextMenuEvent onTab(QContextMenuEvent::Mouse, tabs->tabRect(1).center(),
+                                tabs->mapToGlobal(tabs->tabRect(1).center()));
+        QCoreApplication::sendEvent(tabs, &onTab);
+        QVERIFY(menuShown);
+        QCOMPARE(frame->ActiveChild(), last);
+        const QPoint beside(tabs->tabRect(1).right() + 20, tabs->height() / 2);
+        QContextMenuEvent offTab(QContextMenuEvent::Mouse, beside, tabs->mapToGlobal(beside));
+        QCoreApplication::sendEvent(tabs, &offTab); // would wait in a menu otherwise
+        QCOMPARE(frame->ActiveChild(), last);
 
         delete first->SubWindow();
         delete last->SubWindow();

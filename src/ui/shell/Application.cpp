@@ -123,6 +123,9 @@ std::optional<int> Application::Start(const WindowsArguments &arguments)
     frame_ = std::make_unique<MainFrame>(*commands_, icons_);
     if (!frame_->Create(resources_))
         return 1;
+    // The chain starts at the focused widget: a focus change may change
+    // every action's owner.
+    connect(qApp, &QApplication::focusChanged, commands_.get(), &Commands::RequestUpdate);
     commands_->SetChain([this] {
         std::vector<CommandTarget *> chain = frame_->CommandChain();
         chain.push_back(this);

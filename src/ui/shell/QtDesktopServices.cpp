@@ -11,6 +11,10 @@ namespace lmx {
 
 bool QtDesktopServices::OpenDocument(const rare::String &target)
 {
+    // Qt cannot name a file whose name is not UTF-8; the foundation's opener
+    // hands xdg-open the very bytes.
+    if (rare::HasLoneSurrogates(target))
+        return rare::DefaultDesktopServices().OpenDocument(target);
     const QString text = ToQString(target);
     const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text)
                                                        : QUrl(text, QUrl::StrictMode);
