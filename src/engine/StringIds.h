@@ -115,14 +115,7 @@ inline constexpr int AllStringIds[] = {
 #undef LMX_STRING_ID_VALUE
 };
 
-// The command ids whose strings the table holds; the windows add theirs here
-// as they define commands.
-inline constexpr int CommandStringIds[] = {
-    32771, 32772, 32790, 32791, 32792, 32794, 32795, 32796, 32797, 32798, 32799, 32810,
-    32811, 32816, 32820, 32821, 32822, 32900, 32901, 32902, 32903, 32910, 32911, 32912,
-    32913, 32914, 32915, 32916, 32917, 32918, 32919, 32920, 32921, 32922, 32923, 32924,
-    32925, 32926, 32927, 32928, 32930, 32931, 32932, 57602, 57603, 57604, 57607, 57609,
-    57643, 57644, 57650, 57651, 57652, 57664, 57665, 59392, 59393,
-};
+// The command strings (ids 32771 and up, 57602 and up) are the windows':
+// src/ui/shell/CommandId.h lists them, and the window tests check each.
 
 } // namespace lmx

@@ -172,12 +172,6 @@ TEST(StringTableFormat, BundleTableHoldsEveryIdTheProgramUses)
         << error;
     for (const int id : lmx::AllStringIds)
         EXPECT_TRUE(table.count(id)) << "string " << id << " is missing";
-    for (const int id : lmx::CommandStringIds) {
-        ASSERT_TRUE(table.count(id)) << "command string " << id << " is missing";
-        const String &text = table[id];
-        EXPECT_EQ(std::count(text.View().begin(), text.View().end(), u'\n'), 2)
-            << "command string " << id << " needs caption, prompt and tool tip";
-    }
     const struct
     {
         int id;
