@@ -69,7 +69,8 @@ struct Shape
     const char *description;
     bench::CorpusSpec spec;
     double target;       // highest ours / diff time
-    double memoryTarget; // highest peak / combined file size; 0: not checked
+    double memoryTarget; // highest peak / combined file size; 0: none
+    bool peak = false;   // measure the peak memory (always with a memoryTarget)
 };
 
 bench::CaseResult TimeComparison(const Shape &shape, int runs)
@@ -113,7 +114,7 @@ bench::CaseResult TimeComparison(const Shape &shape, int runs)
     char note[160];
     const double combined = double(leftSize + rightSize);
     int used = std::snprintf(note, sizeof note, "%d rows, %.0f MB of files", rows, combined / 1e6);
-    if (shape.memoryTarget > 0) {
+    if (shape.memoryTarget > 0 || shape.peak) {
         const std::string peakFile = bench::CorpusFolder() + "/text-job-peak.txt";
         if (bench::Spawn({SelfPath(), "--peak", pair.left, pair.right}, peakFile) != 0)
             Fail("the peak memory run failed", shape.spec.name);
@@ -121,10 +122,13 @@ bench::CaseResult TimeComparison(const Shape &shape, int runs)
         std::ifstream(peakFile) >> peak;
         std::remove(peakFile.c_str());
         const double ratio = peak / combined;
-        result.missed = peak < 0 || ratio > shape.memoryTarget;
-        std::snprintf(note + used, sizeof note - used,
-                      "; peak memory %.0f MB = %.2f x files (<= %.2f %s)", peak / 1e6, ratio,
-                      shape.memoryTarget, result.missed ? "MISSED" : "met");
+        used += std::snprintf(note + used, sizeof note - used,
+                              "; peak memory %.0f MB = %.2f x files", peak / 1e6, ratio);
+        if (shape.memoryTarget > 0) {
+            result.missed = peak < 0 || ratio > shape.memoryTarget;
+            std::snprintf(note + used, sizeof note - used, " (<= %.2f %s)", shape.memoryTarget,
+                          result.missed ? "MISSED" : "met");
+        }
     }
     result.note = note;
     return result;
@@ -133,13 +137,31 @@ bench::CaseResult TimeComparison(const Shape &shape, int runs)
 std::vector<bench::BenchCase> Cases()
 {
     static const Shape shapes[] = {
-        {"1,000,000 lines, 1 % changed", {"scattered-1m", 1000000, 20, 80, 0.01, 1}, 1.3, 2.5},
+        {"1,000,000 lines, 1 % changed",
+         {"scattered-1m", 1000000, 20, 80, 0.01, 1},
+         1.3,
+         2.5,
+         true},
         {"200,000 lines, 30 % changed", {"changes-200k", 200000, 20, 80, 0.30, 7}, 2.0, 0},
         {"20,000 lines of 5-10 KB, 2 % changed inside the line",
          {"long-lines-20k", 20000, 5000, 10000, 0.02, 8, 4},
          3.0,
          0},
         {"1,000,000 identical lines", {"identical", 1000000, 20, 80, 0.0, 6}, 0, 0},
+        // Memory per line: 16,000,000 short lines (400 MB a file), a handful
+        // changed, where the rows and not the lines' bytes weigh most.  The
+        // records have no blank; lines of words have a segment per word on
+        // top (shown, no target).
+        {"16,000,000 records of 10-38 bytes, a handful changed",
+         {"records-16m", 16000000, 10, 38, 2e-7, 9, 0, bench::CorpusSpec::Text::Records},
+         0,
+         2.5,
+         true},
+        {"16,000,000 lines of 10-38 bytes of words, a handful changed",
+         {"words-16m", 16000000, 10, 38, 2e-7, 9},
+         0,
+         0,
+         true},
     };
     std::vector<bench::BenchCase> cases;
     for (const Shape &shape : shapes) {

@@ -43,7 +43,7 @@ void PlainMarks(std::string_view a, std::string_view b, std::vector<std::uint8_t
 void CheckSegments(const TextRow &row, int side, const char *text, int length, bool lineEnd,
                    const std::uint8_t *marks)
 {
-    const SegmentArray &segments = row.segments[side];
+    const SegmentArray &segments = row.Segments(side);
     const bool utf8 = IsValidUtf8(text, static_cast<std::size_t>(length));
     int at = 0;
     int k = 0;
@@ -117,15 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const LineStep step =
             NextLine(job.buffer[side].get(), job.buffer[side].get() + line.size());
         TextRow row(RowKind::Different);
-        row.text[side] = job.buffer[side].get();
-        row.length[side] = step.length;
+        row.SetLine(side, job.buffer[side].get(), step.length);
         const bool lineEnd =
             step.length < line.size() && (line[step.length] == '\r' || line[step.length] == '\n');
         const std::uint8_t *m = marks[k]->empty() ? nullptr : marks[k]->data();
         job.BuildSegments(row, side, m);
-        CheckSegments(row, side, row.text[side], step.length, lineEnd, m);
+        CheckSegments(row, side, row.Text(side), step.length, lineEnd, m);
         job.BuildSegments(row, side, nullptr);
-        CheckSegments(row, side, row.text[side], step.length, lineEnd, nullptr);
+        CheckSegments(row, side, row.Text(side), step.length, lineEnd, nullptr);
     }
     return 0;
 }

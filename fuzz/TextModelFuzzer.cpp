@@ -74,9 +74,9 @@ void CheckModel(const std::string &left, const std::string &right,
         const TextRow *row = job.RowAt(i);
         FUZZ_CHECK(row != nullptr);
         for (const int side : {LeftSide, RightSide}) {
-            const char *text = row->text[side];
+            const char *text = row->Text(side);
             if (!text) {
-                FUZZ_CHECK(row->lineNo[side] == -1);
+                FUZZ_CHECK(row->LineNo(side) == -1);
                 continue;
             }
             const std::optional<std::string_view> line = job.GetRowText(side, i);
@@ -86,7 +86,7 @@ void CheckModel(const std::string &left, const std::string &right,
             const char *begin = job.buffer[side].get();
             FUZZ_CHECK(text == cursor[side]);
             FUZZ_CHECK(line->data() + line->size() <= begin + job.size[side]);
-            FUZZ_CHECK(row->length[side] <= line->size());
+            FUZZ_CHECK(row->Length(side) <= line->size());
             cursor[side] += line->size();
         }
     }

@@ -43,11 +43,18 @@ void AppendLine(Random &random, const CorpusSpec &spec, std::string &out)
         "int",   "return", "value", "index", "count", "for", "if",    "(",     ")",  "{",
         "}",     ";",      "=",     "+",     "->",    "std", "::",    "size",  "0",  "1",
         "const", "auto",   "while", "else",  "line",  "row", "block", "first", "//", "last"};
+    static constexpr std::string_view characters = "abcdefghijklmnopqrstuvwxyz0123456789";
     const int length = random.Between(spec.minLength, spec.maxLength);
     const std::size_t end = out.size() + std::size_t(length);
     while (out.size() < end) {
-        out += words[random.Next() % std::size(words)];
-        out += ' ';
+        if (spec.text == CorpusSpec::Text::Words) {
+            out += words[random.Next() % std::size(words)];
+            out += ' ';
+            continue;
+        }
+        for (int n = random.Between(3, 8); n > 0; --n)
+            out += characters[random.Next() % characters.size()];
+        out += ',';
     }
     out.resize(end);
     out += '\n';
@@ -59,9 +66,12 @@ std::string SpecTag(const CorpusSpec &spec)
     std::snprintf(tag, sizeof tag, "%s-%d-%d-%d-%g-%llu", spec.name.c_str(), spec.lines,
                   spec.minLength, spec.maxLength, spec.changedShare,
                   static_cast<unsigned long long>(spec.seed));
+    std::string full = tag;
     if (spec.editedBytes > 0)
-        return tag + ("-e" + std::to_string(spec.editedBytes));
-    return tag;
+        full += "-e" + std::to_string(spec.editedBytes);
+    if (spec.text == CorpusSpec::Text::Records)
+        full += "-records";
+    return full;
 }
 
 void WriteWhole(const std::string &path, const std::string &text)

@@ -23,6 +23,10 @@ struct CorpusSpec
     // before it.  n > 0: every touched line stays, with 1 to n of its bytes
     // replaced by '#' (a change inside the line).
     int editedBytes = 0;
+    // Words between single spaces (source-code-like text), or records:
+    // fields of letters and digits between commas, without a blank (a data
+    // export, the usual shape of a file of tens of millions of lines).
+    enum class Text { Words, Records } text = Text::Words;
 };
 
 struct CorpusPair

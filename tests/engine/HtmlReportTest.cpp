@@ -51,9 +51,8 @@ std::unique_ptr<lmx::TextComparisonJob> MakeJob(const std::vector<RowSpec> &rows
                 continue;
             const char *start = job->buffer[side].get() + offset[side];
             offset[side] += std::strlen(line);
-            row->text[side] = start;
-            row->length[side] =
-                lmx::NextLine(start, job->buffer[side].get() + job->size[side]).length;
+            row->SetLine(side, start,
+                         lmx::NextLine(start, job->buffer[side].get() + job->size[side]).length);
         }
         job->items.push_back(std::move(row));
     }
@@ -227,7 +226,8 @@ TEST_F(HtmlReportTest, MergeFlagsChooseTheShownText)
     // A row that edits took out shows empty cells on both sides.
     job->RowAt(0)->kind = RowKind::Removed;
     job->RowAt(0)->flags = {};
-    job->RowAt(0)->text = {};
+    for (const int side : {lmx::LeftSide, lmx::RightSide})
+        job->RowAt(0)->SetLine(side, nullptr, 0);
     EXPECT_EQ(Body(*job, ReportLayout::All),
               std::string("<TR>") + Empty + "&nbsp;" + End + Empty + "&nbsp;" + End + "</TR>\n");
 }

@@ -73,7 +73,7 @@ TEST(MergeEdit, NewRowsTakeTheLineTheSourceShows)
     auto job = test::BuildTextModel({{D, "left line\n", "right\r\n"}, {R, nullptr, "only\n"}});
     TextRow &pair = *job->RowAt(0);
     TextRow &rightOnly = *job->RowAt(1);
-    pair.segments[LeftSide].Assign(std::array<std::uint8_t, 2>{14, 0x80 | 15}.data(), 2);
+    pair.SetSegments(LeftSide, SegmentArray(std::array<std::uint8_t, 2>{14, 0x80 | 15}.data(), 2));
 
     struct Case
     {
@@ -108,10 +108,10 @@ TEST(MergeEdit, NewRowsTakeTheLineTheSourceShows)
         EXPECT_EQ(row->kind, c.kind);
         for (int side = 0; side < SideCount; ++side) {
             const bool target = side == c.target;
-            EXPECT_EQ(row->text[side], target ? c.source->text[c.shownSide] : nullptr);
-            EXPECT_EQ(row->length[side], target ? c.source->length[c.shownSide] : 0);
-            EXPECT_TRUE(row->segments[side] ==
-                        (target ? c.source->segments[c.shownSide] : SegmentArray()));
+            EXPECT_EQ(row->Text(side), target ? c.source->Text(c.shownSide) : nullptr);
+            EXPECT_EQ(row->Length(side), target ? c.source->Length(c.shownSide) : 0);
+            EXPECT_TRUE(row->Segments(side) ==
+                        (target ? c.source->Segments(c.shownSide) : SegmentArray()));
             EXPECT_EQ(row->flags[side], target ? RowFlag::Copied : 0);
             EXPECT_EQ(row->version[side], 0);
         }
@@ -120,7 +120,7 @@ TEST(MergeEdit, NewRowsTakeTheLineTheSourceShows)
     std::unique_ptr<TextRow> moved = MakeMovedRow(pair, RightSide);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->kind, R);
-    EXPECT_EQ(moved->text[RightSide], pair.text[RightSide]);
+    EXPECT_EQ(moved->Text(RightSide), pair.Text(RightSide));
     EXPECT_EQ(moved->flags[RightSide], RowFlag::Moved);
 }
 
@@ -130,10 +130,10 @@ TEST(MergeEdit, EmptyLineRow)
         for (const LineEnd end : {LineEnd::Lf, LineEnd::CrLf}) {
             std::unique_ptr<TextRow> row = MakeEmptyLineRow(side, end);
             EXPECT_EQ(row->kind, side == LeftSide ? L : R);
-            EXPECT_EQ(row->text[side], EmptyLineText(end));
-            EXPECT_EQ(row->length[side], 0);
-            ASSERT_EQ(row->segments[side].Count(), 1);
-            EXPECT_EQ(row->segments[side][0], Segment::LineEnd);
+            EXPECT_EQ(row->Text(side), EmptyLineText(end));
+            EXPECT_EQ(row->Length(side), 0);
+            ASSERT_EQ(row->Segments(side).Count(), 1);
+            EXPECT_EQ(row->Segments(side)[0], Segment::LineEnd);
             EXPECT_EQ(row->flags[side], RowFlag::InsertedEmpty);
         }
 }

@@ -163,14 +163,14 @@ TEST(TextActions, CopiedLinesAreNumberedOnTheirNewSide)
         SCOPED_TRACE(testing::Message() << c);
         ComparisonSession host;
         TextComparisonJob *job = test::Adopt(host, Model());
-        ASSERT_EQ(job->RowAt(4)->lineNo[RightSide], 3);
+        ASSERT_EQ(job->RowAt(4)->LineNo(RightSide), 3);
         ASSERT_TRUE(host.Perform(MakeAction(c, host, *job)));
         const int copied = c.op == Op::Copy ? 3 : 4;
-        EXPECT_EQ(job->RowAt(copied)->lineNo[RightSide], 3);
-        EXPECT_EQ(job->RowAt(copied + 1)->lineNo[RightSide], 4) << "the next right line";
+        EXPECT_EQ(job->RowAt(copied)->LineNo(RightSide), 3);
+        EXPECT_EQ(job->RowAt(copied + 1)->LineNo(RightSide), 4) << "the next right line";
         ASSERT_TRUE(host.Undo());
-        EXPECT_EQ(job->RowAt(3)->lineNo[RightSide], -1);
-        EXPECT_EQ(job->RowAt(4)->lineNo[RightSide], 3);
+        EXPECT_EQ(job->RowAt(3)->LineNo(RightSide), -1);
+        EXPECT_EQ(job->RowAt(4)->LineNo(RightSide), 3);
     }
 }
 
@@ -190,7 +190,7 @@ TEST(TextActions, HeldRowsFollowSwapsAndSaves)
     EXPECT_EQ(copied->kind, L);
     EXPECT_EQ(copied->flags[LeftSide], RowFlag::Copied);
     EXPECT_EQ(copied->flags[RightSide], 0);
-    EXPECT_EQ(copied->text[LeftSide], job->RowAt(2)->text[RightSide]) << "the old left line";
+    EXPECT_EQ(copied->Text(LeftSide), job->RowAt(2)->Text(RightSide)) << "the old left line";
     EXPECT_EQ(copied->baselineVersion[LeftSide], 0) << "saved while held, with version 0";
     EXPECT_EQ(copied->version[LeftSide], host.Version(LeftSide));
     EXPECT_TRUE(host.IsSideModified(LeftSide)) << "the stamps moved with their side";

@@ -60,9 +60,9 @@ std::vector<std::string> Describe(const TextComparisonJob &job)
         std::string line = KindName(row.kind);
         for (const int side : {0, 2}) {
             line += side == 0 ? " " : "|";
-            line += row.text[side] ? std::string(row.text[side], row.length[side]) : "-";
+            line += row.Text(side) ? std::string(row.Text(side), row.Length(side)) : "-";
         }
-        line += " " + std::to_string(row.lineNo[0]) + "|" + std::to_string(row.lineNo[2]);
+        line += " " + std::to_string(row.LineNo(0)) + "|" + std::to_string(row.LineNo(2));
         rows.push_back(line);
     }
     return rows;
@@ -238,14 +238,14 @@ TEST_F(TextJobTest, LongLinesAndLineEnds)
     const auto job = Compare(longLine + "\na\r\nlast", longLine + "\na\r\nlast");
     ASSERT_EQ(job->ItemCount(), 3);
     const TextRow &first = *job->RowAt(0);
-    EXPECT_EQ(first.length[0], 2000);
-    EXPECT_EQ(first.segments[0].Count(), 18); // 17 runs of 117 and one of 11, no line end
+    EXPECT_EQ(first.Length(0), 2000);
+    EXPECT_EQ(first.Segments(0).Count(), 18); // 17 runs of 117 and one of 11, no line end
     EXPECT_EQ(job->GetRowText(0, 0)->size(), 2501u);
     EXPECT_EQ(*job->GetRowText(2, 1), "a\r\n");
-    EXPECT_EQ(job->RowAt(1)->segments[0], SegmentArray((const std::uint8_t[]){11, 2}, 2));
+    EXPECT_EQ(job->RowAt(1)->Segments(0), SegmentArray((const std::uint8_t[]){11, 2}, 2));
     // A last line without LF shows all its bytes and has no line-end segment.
     EXPECT_EQ(*job->GetRowText(0, 2), "last");
-    EXPECT_EQ(job->RowAt(2)->segments[0], SegmentArray((const std::uint8_t[]){14}, 1));
+    EXPECT_EQ(job->RowAt(2)->Segments(0), SegmentArray((const std::uint8_t[]){14}, 1));
 }
 
 TEST_F(TextJobTest, InlineMarksOfADifferentPair)
@@ -254,14 +254,14 @@ TEST_F(TextJobTest, InlineMarksOfADifferentPair)
     ASSERT_EQ(job->ItemCount(), 2);
     const TextRow &changed = *job->RowAt(0);
     const std::uint8_t marked = 11 | Segment::Marked;
-    EXPECT_EQ(changed.segments[0], SegmentArray((const std::uint8_t[]){11, 1, marked, 2}, 4));
-    EXPECT_EQ(changed.segments[2], SegmentArray((const std::uint8_t[]){11, 1, marked, 2}, 4));
+    EXPECT_EQ(changed.Segments(0), SegmentArray((const std::uint8_t[]){11, 1, marked, 2}, 4));
+    EXPECT_EQ(changed.Segments(2), SegmentArray((const std::uint8_t[]){11, 1, marked, 2}, 4));
     // CR LF against LF: both line ends are marked.
     const TextRow &lineEnds = *job->RowAt(1);
     EXPECT_EQ(lineEnds.kind, RowKind::Different);
     const std::uint8_t end = 2 | Segment::Marked;
-    EXPECT_EQ(lineEnds.segments[0], SegmentArray((const std::uint8_t[]){14, end}, 2));
-    EXPECT_EQ(lineEnds.segments[2], SegmentArray((const std::uint8_t[]){14, end}, 2));
+    EXPECT_EQ(lineEnds.Segments(0), SegmentArray((const std::uint8_t[]){14, end}, 2));
+    EXPECT_EQ(lineEnds.Segments(2), SegmentArray((const std::uint8_t[]){14, end}, 2));
 }
 
 TEST_F(TextJobTest, RowTextFollowsMergeFlags)
@@ -275,10 +275,16 @@ TEST_F(TextJobTest, RowTextFollowsMergeFlags)
     EXPECT_EQ(*job->GetRowText(2, 1), "left\n");
     row.flags[2] = RowFlag::Removed;
     EXPECT_FALSE(job->GetRowText(2, 1));
-    row.text[1] = EmptyLineText(LineEnd::CrLf);
-    EXPECT_EQ(*job->GetRowText(1, 1), "\r\n");
-    row.text[1] = EmptyLineText(LineEnd::Lf);
-    EXPECT_EQ(*job->GetRowText(1, 1), "\n");
+    EXPECT_FALSE(job->GetRowText(1, 1)) << "a compared row has no merge-side line";
+    // The merge side's lines are rows of their own.
+    auto merged = TextRow::ForMergeSide(RowKind::RightOnly);
+    merged->SetLine(1, EmptyLineText(LineEnd::CrLf), 0);
+    TextRow &mergeRow = *merged;
+    job->items.push_back(std::move(merged));
+    EXPECT_EQ(*job->GetRowText(1, 2), "\r\n");
+    EXPECT_FALSE(job->GetRowText(0, 2));
+    mergeRow.SetLine(1, EmptyLineText(LineEnd::Lf), 0);
+    EXPECT_EQ(*job->GetRowText(1, 2), "\n");
     EXPECT_FALSE(job->GetRowText(0, 7));
 }
 
@@ -292,12 +298,12 @@ TEST_F(TextJobTest, SwapSidesExchangesEverything)
     job->SwapSides();
     const TextRow &row = *job->RowAt(1);
     EXPECT_EQ(row.kind, RowKind::RightOnly);
-    EXPECT_EQ(std::string(row.text[2], row.length[2]), "l");
-    EXPECT_EQ(row.text[0], nullptr);
-    EXPECT_EQ(row.lineNo[2], 1);
-    EXPECT_EQ(row.lineNo[0], -1);
-    EXPECT_EQ(row.segments[2].Count(), 2);
-    EXPECT_TRUE(row.segments[0].IsEmpty());
+    EXPECT_EQ(std::string(row.Text(2), row.Length(2)), "l");
+    EXPECT_EQ(row.Text(0), nullptr);
+    EXPECT_EQ(row.LineNo(2), 1);
+    EXPECT_EQ(row.LineNo(0), -1);
+    EXPECT_EQ(row.Segments(2).Count(), 2);
+    EXPECT_TRUE(row.Segments(0).IsEmpty());
     EXPECT_EQ(job->paths[2], leftPath);
     EXPECT_EQ(job->buffer[2].get(), leftBuffer);
     EXPECT_EQ(job->size[2], 4);
@@ -380,7 +386,7 @@ TEST_F(TextJobTest, PreparedRowsEqualRowsBuiltAfterDiff)
         ASSERT_EQ(Describe(*prepared), Describe(later)) << left << "/" << right;
         for (int i = 0; i < later.ItemCount(); ++i) {
             for (const int side : {0, 2})
-                EXPECT_EQ(prepared->RowAt(i)->segments[side], later.RowAt(i)->segments[side])
+                EXPECT_EQ(prepared->RowAt(i)->Segments(side), later.RowAt(i)->Segments(side))
                     << "row " << i << " side " << side;
         }
     }

@@ -51,8 +51,7 @@ inline std::unique_ptr<TextComparisonJob> BuildTextModel(const std::vector<RowSp
         for (int side : {LeftSide, RightSide}) {
             if (!line[side])
                 continue;
-            row->text[side] = job->buffer[side].get() + offset[side];
-            row->length[side] = DisplayLength(line[side]);
+            row->SetLine(side, job->buffer[side].get() + offset[side], DisplayLength(line[side]));
             offset[side] += std::strlen(line[side]);
             job->BuildSegments(*row, side, nullptr);
         }

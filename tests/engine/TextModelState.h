@@ -74,11 +74,12 @@ inline ModelState CaptureState(const TextComparisonJob &job, const ComparisonSes
             s.version = row.version;
             s.baselineVersion = row.baselineVersion;
         }
-        s.lineNo = row.lineNo;
-        for (int side = 0; side < SideCount; ++side)
-            s.text[side] = LocationOf(job, row.text[side]);
-        s.length = row.length;
-        s.segments = row.segments;
+        for (int side = 0; side < SideCount; ++side) {
+            s.lineNo[side] = row.LineNo(side);
+            s.text[side] = LocationOf(job, row.Text(side));
+            s.length[side] = row.Length(side);
+            s.segments[side] = row.Segments(side);
+        }
         state.rows.push_back(s);
     }
     state.differenceCount = session.DifferenceCount();

@@ -33,16 +33,21 @@ RowKind OneSidedKind(int side, int sourceSide)
     return sourceSide == RightSide ? RowKind::LeftOnly : RowKind::RightOnly;
 }
 
+// A new row for a line on `side`: a merge-side row for side 1.
+std::unique_ptr<TextRow> NewOneLineRow(RowKind kind, int side)
+{
+    return side == MergeSide ? TextRow::ForMergeSide(kind) : std::make_unique<TextRow>(kind);
+}
+
 std::unique_ptr<TextRow> MakeOneLineRow(const TextRow &source, int sourceSide, int target,
                                         std::uint8_t flag)
 {
     const int shown = ShownLineSide(source, sourceSide);
     if (shown < 0)
         return nullptr;
-    auto row = std::make_unique<TextRow>(OneSidedKind(target, sourceSide));
-    row->text[target] = source.text[shown];
-    row->length[target] = source.length[shown];
-    row->segments[target] = source.segments[shown];
+    auto row = NewOneLineRow(OneSidedKind(target, sourceSide), target);
+    row->SetLine(target, source.Text(shown), source.Length(shown));
+    row->SetSegments(target, source.Segments(shown));
     row->flags[target] = flag;
     return row;
 }
@@ -93,7 +98,7 @@ int ShownLineSide(const TextRow &row, int side)
     if (flags & RowFlag::Removed)
         return -1;
     const int shown = (flags & RowFlag::OtherLine) ? OtherSide(side) : side;
-    return row.text[shown] ? shown : -1;
+    return row.Text(shown) ? shown : -1;
 }
 
 std::unique_ptr<TextRow> MakeCopiedRow(const TextRow &source, int sourceSide, int target)
@@ -108,13 +113,12 @@ std::unique_ptr<TextRow> MakeMovedRow(const TextRow &source, int side)
 
 std::unique_ptr<TextRow> MakeEmptyLineRow(int side, LineEnd end)
 {
-    auto row = std::make_unique<TextRow>(OneSidedKind(side, side));
-    row->text[side] = EmptyLineText(end);
+    auto row = NewOneLineRow(OneSidedKind(side, side), side);
     // Nothing of the line is shown text: its length is 0, as NextLine
     // measures an EmptyLineText, and its one segment is the line end.
-    row->length[side] = 0;
+    row->SetLine(side, EmptyLineText(end), 0);
     const std::uint8_t lineEnd = Segment::LineEnd;
-    row->segments[side].Assign(&lineEnd, 1);
+    row->SetSegments(side, SegmentArray(&lineEnd, 1));
     row->flags[side] = RowFlag::InsertedEmpty;
     return row;
 }

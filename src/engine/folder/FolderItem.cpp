@@ -1,5 +1,8 @@
 #include "src/engine/folder/FolderItem.h"
 
+#include "src/engine/text/TextRow.h"
+
+#include <new>
 #include <utility>
 
 namespace lmx {
@@ -12,6 +15,17 @@ int ShownSide(const FolderItem &item, int side)
 }
 
 } // namespace
+
+// ResultItem's operator new tells a text row by its size.
+static_assert(sizeof(FolderItem) != sizeof(TextRow));
+
+void DestroyFolderItem(ResultItem *item)
+{
+    // Not `delete`: that would come back to the base's destroying delete.
+    auto *folderItem = static_cast<FolderItem *>(item);
+    folderItem->~FolderItem();
+    ::operator delete(folderItem, sizeof(FolderItem));
+}
 
 void FolderItem::SwapSides()
 {

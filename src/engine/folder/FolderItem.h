@@ -26,7 +26,12 @@ constexpr std::uint8_t MarkUnreadable = 0x20;
 class FolderItem : public ResultItem
 {
 public:
-    using ResultItem::ResultItem;
+    FolderItem()
+        : FolderItem(RowKind::Same)
+    {}
+    explicit FolderItem(RowKind k)
+        : ResultItem(Family::Folder, k)
+    {}
 
     // Exchanges the per-side fields of sides 0 and 2 (the base's and ours).
     void SwapSides();

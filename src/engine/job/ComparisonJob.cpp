@@ -23,6 +23,29 @@ void ResultItem::SwapResultSides()
         kind = RowKind::RightOnly;
 }
 
+void *ResultItem::operator new(std::size_t size)
+{
+    if (void *slot = TextRowSlot(size))
+        return slot;
+    return ::operator new(size);
+}
+
+void ResultItem::operator delete(ResultItem *item, std::destroying_delete_t)
+{
+    switch (item->family_) {
+    case Family::Text:
+        DestroyTextRow(item);
+        return;
+    case Family::Folder:
+        DestroyFolderItem(item);
+        return;
+    case Family::Item:
+        break;
+    }
+    item->~ResultItem();
+    ::operator delete(item);
+}
+
 bool IsDifference(const ResultItem &item)
 {
     return item.kind != RowKind::Same && item.kind != RowKind::Removed;

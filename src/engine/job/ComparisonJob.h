@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -27,26 +28,59 @@ constexpr std::uint8_t InsertedEmpty = 0x20;
 } // namespace RowFlag
 
 // The common base of the result rows of text and folder comparisons.
+//
+// Rows come by the tens of millions, so the base has no virtual table: a row
+// deleted through a ResultItem pointer is destroyed as the type its family
+// names (a destroying delete), and the derived types add no virtual
+// functions.  Each derived type passes its family to the base.
 class ResultItem
 {
 public:
+    // What a row is, for destroying it as that type.
+    enum class Family : std::uint8_t { Item, Text, Folder };
+
     ResultItem() = default;
     explicit ResultItem(RowKind k)
         : kind(k)
     {}
     ResultItem(const ResultItem &) = default;
     ResultItem &operator=(const ResultItem &) = default;
-    virtual ~ResultItem() = default;
+    ~ResultItem() = default;
+
+    // A text row's memory comes from TextRowSlot, any other from the heap.
+    static void *operator new(std::size_t size);
+    // Destroys and frees the row as its family's type.
+    void operator delete(ResultItem *item, std::destroying_delete_t);
+
+    Family RowFamily() const { return family_; }
 
     // Exchanges the side 0 and side 2 entries of the per-side fields and
     // turns RightOnly into LeftOnly and back; other kinds stay.
     void SwapResultSides();
 
     RowKind kind = RowKind::Same;
+
+protected:
+    ResultItem(Family family, RowKind k)
+        : kind(k)
+        , family_(family)
+    {}
+
+private:
+    Family family_ = Family::Item;
+
+public:
     std::array<std::uint8_t, SideCount> flags{};            // RowFlag bits
     std::array<std::uint16_t, SideCount> version{};         // stamp of the side's last edit
     std::array<std::uint16_t, SideCount> baselineVersion{}; // stamp of the side's last save
 };
+
+// Beside the derived types: the destroyers of their families, and the text
+// rows' slabs (a slot when `size` is a text row's and slabs are in use, else
+// null).
+void DestroyTextRow(ResultItem *row);
+void DestroyFolderItem(ResultItem *item);
+void *TextRowSlot(std::size_t size);
 
 // True when the row belongs to a difference: its kind is neither Same nor
 // Removed.

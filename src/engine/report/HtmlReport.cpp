@@ -160,9 +160,9 @@ private:
         for (int side : {LeftSide, RightSide}) {
             out.Append(side == LeftSide ? "<TR><TD>" : "<TD>");
             out.Append("<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR>");
-            if (row.lineNo[side] >= 0) {
+            if (row.LineNo(side) >= 0) {
                 out.Append("<TD ALIGN=\"center\"><B>Line ");
-                out.AppendUnsigned(static_cast<unsigned long>(row.lineNo[side]) + 1);
+                out.AppendUnsigned(static_cast<unsigned long>(row.LineNo(side)) + 1);
                 out.Append("</B></TD>");
             } else {
                 out.Append("<TD>&nbsp;</TD>");
@@ -184,7 +184,7 @@ private:
         const TextRow &row = *job_.RowAt(index);
         out.Append(cellStart_[static_cast<int>(row.kind)][side]);
         if (options_.showLineNumbers != 2)
-            WriteNumber(out, options_.showLineNumbers == 0 ? index : row.lineNo[side]);
+            WriteNumber(out, options_.showLineNumbers == 0 ? index : row.LineNo(side));
         const auto text =
             (row.flags[side] & RowFlag::Removed) ? std::nullopt : job_.GetRowText(side, index);
         if (text) {

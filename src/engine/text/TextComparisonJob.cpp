@@ -294,17 +294,17 @@ const char *TextComparisonJob::BufferEndOf(const char *text) const
 
 void TextComparisonJob::BuildSegments(TextRow &row, int side, const std::uint8_t *marks)
 {
-    const char *text = row.text[side];
+    const char *text = row.Text(side);
     if (!text) {
-        row.segments[side].Clear();
+        row.SetSegments(side, SegmentArray());
         return;
     }
     const char *end = BufferEndOf(text);
-    const int length = row.length[side];
+    const int length = row.Length(side);
     const bool hasLineEnd = end && text + length < end && IsLineEndByte(text[length]);
     std::uint8_t codes[Segment::MaxCount];
-    row.segments[side] =
-        segmentPool_.Add(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes));
+    row.SetSegments(
+        side, segmentPool_.Add(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes)));
 }
 
 void TextComparisonJob::InlineDifferences(std::string_view a, std::string_view b,
@@ -467,8 +467,8 @@ void TextComparisonJob::NumberLines()
             // that line, although it has no text of its own.
             const int shown = (row.flags[side] & RowFlag::OtherLine) ? SideCount - 1 - side : side;
             const bool hasLine =
-                row.kind != without && row.kind != RowKind::Removed && row.text[shown];
-            row.lineNo[side] = hasLine ? counter[side]++ : -1;
+                row.kind != without && row.kind != RowKind::Removed && row.Text(shown);
+            row.SetLineNo(side, hasLine ? counter[side]++ : -1);
         }
     }
 }
@@ -482,7 +482,7 @@ std::optional<std::string_view> TextComparisonJob::GetRowText(int side, int inde
     if (f & RowFlag::Removed)
         return std::nullopt;
     const int from = (f & RowFlag::OtherLine) ? (side == LeftSide ? RightSide : LeftSide) : side;
-    const char *text = row->text[from];
+    const char *text = row->Text(from);
     if (!text)
         return std::nullopt;
     const char *end = BufferEndOf(text);

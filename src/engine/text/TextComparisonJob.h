@@ -88,7 +88,7 @@ public:
     void InlineDifferences(std::string_view a, std::string_view b,
                            std::vector<std::uint8_t> &marksA, std::vector<std::uint8_t> &marksB);
 
-    // Builds row.segments[side] from the row's text and length on that side,
+    // Builds the row's segments on a side from its text and length there,
     // marking the bytes whose mark is non-zero (marks may be null).
     void BuildSegments(TextRow &row, int side, const std::uint8_t *marks);
 

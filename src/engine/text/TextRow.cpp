@@ -20,11 +20,16 @@ SegmentArray::SegmentArray(const SegmentArray &other)
     *this = other;
 }
 
+void PackedWord48::TooWide(std::uint64_t value)
+{
+    LMX_FATAL("address %#llx does not fit in 48 bits", static_cast<unsigned long long>(value));
+}
+
 SegmentArray &SegmentArray::operator=(const SegmentArray &other)
 {
     if (this == &other)
         return *this;
-    if (other.word_ & OwnedBit) {
+    if (other.Owned()) {
         Assign(other.Data(), other.Count());
     } else {
         Free();
@@ -38,7 +43,7 @@ SegmentArray &SegmentArray::operator=(SegmentArray &&other) noexcept
     if (this != &other) {
         Free();
         word_ = other.word_;
-        other.word_ = 0;
+        other.word_ = PackedWord48();
     }
     return *this;
 }
@@ -46,15 +51,15 @@ SegmentArray &SegmentArray::operator=(SegmentArray &&other) noexcept
 SegmentArray SegmentArray::Shared(const std::uint8_t *block)
 {
     SegmentArray array;
-    array.word_ = reinterpret_cast<std::uintptr_t>(block);
+    array.word_.Set(reinterpret_cast<std::uintptr_t>(block));
     return array;
 }
 
 void SegmentArray::Free()
 {
-    if (word_ & OwnedBit)
+    if (Owned())
         std::free(const_cast<std::uint8_t *>(Block()));
-    word_ = 0;
+    word_ = PackedWord48();
 }
 
 void SegmentArray::Assign(const std::uint8_t *codes, int count)
@@ -71,7 +76,7 @@ void SegmentArray::Assign(const std::uint8_t *codes, int count)
     }
     Free();
     if (block)
-        word_ = reinterpret_cast<std::uintptr_t>(block) | OwnedBit;
+        word_.Set(reinterpret_cast<std::uintptr_t>(block) | OwnedBit);
 }
 
 const std::uint8_t *SegmentPool::Store(const std::uint8_t *codes, int count)
@@ -248,8 +253,10 @@ private:
     {
         Slot *next;
     };
+    // A free slot holds a pointer.
+    static constexpr std::size_t SlotAlign = std::max(alignof(TextRow), alignof(Slot));
     static constexpr std::size_t SlotSize =
-        (sizeof(TextRow) + alignof(TextRow) - 1) / alignof(TextRow) * alignof(TextRow);
+        (sizeof(TextRow) + SlotAlign - 1) / SlotAlign * SlotAlign;
     static constexpr std::size_t SlotsPerChunk = 8192;
     static constexpr std::size_t ChunkBytes = SlotsPerChunk * SlotSize;
 
@@ -301,10 +308,13 @@ constexpr bool UseSlab = true;
 // Slots that this thread claimed for the rows it is about to make.
 thread_local void *claimed = nullptr;
 
-void *TextRow::operator new(std::size_t size)
+// ResultItem's operator new tells a text row by its size.
+static_assert(sizeof(ResultItem) != sizeof(TextRow));
+
+void *TextRowSlot(std::size_t size)
 {
     if (!UseSlab || size != sizeof(TextRow))
-        return ::operator new(size);
+        return nullptr;
     if (claimed) {
         void *slot = claimed;
         std::memcpy(&claimed, slot, sizeof claimed);
@@ -341,14 +351,60 @@ void TextRow::TrimRows()
         Slab().Trim();
 }
 
-void TextRow::operator delete(void *row, std::size_t size)
+void DestroyTextRow(ResultItem *item)
 {
-    if (!row)
-        return;
-    if (!UseSlab || size != sizeof(TextRow))
-        ::operator delete(row);
-    else
+    auto *row = static_cast<TextRow *>(item);
+    row->~TextRow();
+    if (UseSlab)
         Slab().Release(row);
+    else
+        ::operator delete(row, sizeof(TextRow));
+}
+
+std::unique_ptr<TextRow> TextRow::ForMergeSide(RowKind k)
+{
+    auto row = std::make_unique<TextRow>(k);
+    row->mergeSide_ = true;
+    return row;
+}
+
+const SegmentArray &TextRow::Segments(int side) const
+{
+    static const SegmentArray none;
+    const int at = Place(side);
+    return at >= 0 ? segments_[at] : none;
+}
+
+int TextRow::PlaceForWrite(int side, bool writesLine) const
+{
+    const int at = Place(side);
+    if (at < 0 && writesLine)
+        LMX_FATAL("a %s row has no place for a line on side %d",
+                  mergeSide_ ? "merge-side" : "compared", side);
+    return at;
+}
+
+void TextRow::SetLine(int side, const char *text, std::uint16_t length)
+{
+    const int at = PlaceForWrite(side, text != nullptr || length != 0);
+    if (at >= 0) {
+        text_[at] = text;
+        length_[at] = length;
+    }
+}
+
+void TextRow::SetSegments(int side, SegmentArray segments)
+{
+    const int at = PlaceForWrite(side, !segments.IsEmpty());
+    if (at >= 0)
+        segments_[at] = std::move(segments);
+}
+
+void TextRow::SetLineNo(int side, std::int32_t number)
+{
+    const int at = PlaceForWrite(side, number != -1);
+    if (at >= 0)
+        lineNo_[at] = number;
 }
 
 void TextRow::SwapSides()
@@ -359,10 +415,12 @@ void TextRow::SwapSides()
 
 void TextRow::SwapTextSides()
 {
-    std::swap(lineNo[LeftSide], lineNo[RightSide]);
-    std::swap(text[LeftSide], text[RightSide]);
-    std::swap(segments[LeftSide], segments[RightSide]);
-    std::swap(length[LeftSide], length[RightSide]);
+    if (mergeSide_)
+        return;
+    std::swap(lineNo_[0], lineNo_[1]);
+    std::swap(text_[0], text_[1]);
+    std::swap(segments_[0], segments_[1]);
+    std::swap(length_[0], length_[1]);
 }
 
 namespace {

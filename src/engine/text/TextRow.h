@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/engine/job/ComparisonJob.h"
+#include "src/engine/text/PackedPointer.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@ constexpr int MaxCount = 255; // a line needing more shows its first 255 segment
 // The segments of one line on one side: at most 255 codes.  A value type:
 // copying gives equal codes (merge edits copy segments between rows).
 //
-// Eight bytes: a pointer to one block [count][codes...], or nothing.  The
+// Six bytes: a pointer to one block [count][codes...], or nothing.  The
 // rows that a job builds share blocks of that job's SegmentPool (immutable,
 // freed with the job, like the file buffers that the rows' text points
 // into); copying such an array shares the block.  Codes given by Assign live
@@ -41,7 +42,7 @@ public:
     SegmentArray(SegmentArray &&other) noexcept
         : word_(other.word_)
     {
-        other.word_ = 0;
+        other.word_ = PackedWord48();
     }
     SegmentArray &operator=(const SegmentArray &other);
     SegmentArray &operator=(SegmentArray &&other) noexcept;
@@ -55,9 +56,9 @@ public:
     void Assign(const std::uint8_t *codes, int count);
     void Clear() { Free(); }
 
-    int Count() const { return word_ ? Block()[0] : 0; }
+    int Count() const { return word_.IsZero() ? 0 : Block()[0]; }
     bool IsEmpty() const { return Count() == 0; }
-    const std::uint8_t *Data() const { return word_ ? Block() + 1 : nullptr; }
+    const std::uint8_t *Data() const { return word_.IsZero() ? nullptr : Block() + 1; }
     std::uint8_t operator[](int i) const { return Data()[i]; }
     const std::uint8_t *begin() const { return Data(); }
     const std::uint8_t *end() const { return Data() + Count(); }
@@ -71,13 +72,15 @@ public:
 private:
     static constexpr std::uintptr_t OwnedBit = 1; // heap blocks are aligned, pool blocks even
 
+    bool Owned() const { return word_.Get() & OwnedBit; }
     const std::uint8_t *Block() const
     {
-        return reinterpret_cast<const std::uint8_t *>(word_ & ~OwnedBit);
+        return reinterpret_cast<const std::uint8_t *>(
+            static_cast<std::uintptr_t>(word_.Get() & ~OwnedBit));
     }
     void Free();
 
-    std::uintptr_t word_ = 0;
+    PackedWord48 word_;
 };
 
 // Storage for the segment blocks of one job: blocks are appended, never
@@ -125,18 +128,26 @@ private:
 // One line pair of the side-by-side display.  A row never owns its text: it
 // points into a file buffer of the job (or, after merge edits, into the other
 // side's buffer or to an EmptyLineText), so it lives no longer than its job.
-class TextRow : public ResultItem
+//
+// A row holds lines on the two compared sides, or, when it was made for the
+// merge side (edits give that side its lines as new rows only), on the merge
+// side alone; a side that a row does not hold reads as no line.  Two line
+// places instead of three keep a row at 56 bytes: the rows of a file of short
+// lines take more memory than the file.
+class TextRow final : public ResultItem
 {
 public:
-    TextRow() = default;
-    explicit TextRow(RowKind k)
-        : ResultItem(k)
+    // A row of the compared sides 0 and 2.
+    explicit TextRow(RowKind k = RowKind::Same)
+        : ResultItem(Family::Text, k)
     {}
+    // A row of the merge side alone.
+    static std::unique_ptr<TextRow> ForMergeSide(RowKind k);
 
     // Rows come by the million: they live in slabs of their own size
-    // instead of one heap block each.
-    static void *operator new(std::size_t size);
-    static void operator delete(void *row, std::size_t size);
+    // instead of one heap block each (ResultItem's operator new takes them
+    // from TextRowSlot).
+    //
     // Prepares memory for `count` more rows ahead of building them (from a
     // thread with time to spare), and gives it back when no row lives.
     static void ReserveRows(std::size_t count);
@@ -147,19 +158,55 @@ public:
     static void ClaimSlots(std::size_t count);
     static void ReturnSlots();
 
+    // Start of the line; null when the row has no line on that side.
+    const char *Text(int side) const
+    {
+        const int at = Place(side);
+        return at >= 0 ? text_[at] : nullptr;
+    }
+    // Display length in bytes without the line end, at most MaxLineLength.
+    std::uint16_t Length(int side) const
+    {
+        const int at = Place(side);
+        return at >= 0 ? length_[at] : 0;
+    }
+    const SegmentArray &Segments(int side) const;
+    // Line number in its file from 0; -1 when the row has no line there.
+    std::int32_t LineNo(int side) const
+    {
+        const int at = Place(side);
+        return at >= 0 ? lineNo_[at] : -1;
+    }
+
+    // Writing a line, its segments or its number to a side that the row
+    // does not hold is a fault (the process ends), except writing no line
+    // there: no text, no segments, number -1.
+    void SetLine(int side, const char *text, std::uint16_t length);
+    void SetSegments(int side, SegmentArray segments);
+    void SetLineNo(int side, std::int32_t number);
+
     // Exchanges side 0 and side 2 of every field, the base fields included
     // (for rows held outside a job).
     void SwapSides();
-    // The same for the text fields only (lineNo, text, segments, length).
+    // The same for the text fields only (line numbers, text, segments,
+    // lengths).  A merge-side row keeps its line.
     void SwapTextSides();
 
-    // Line number in its file from 0; -1 when the row has no line there.
-    std::array<std::int32_t, SideCount> lineNo = {-1, -1, -1};
-    // Display length in bytes without the line end, at most MaxLineLength.
-    std::array<std::uint16_t, SideCount> length{};
-    // Start of the line; null when the row has no line on that side.
-    std::array<const char *, SideCount> text{};
-    std::array<SegmentArray, SideCount> segments;
+private:
+    // The place of a side's line: 0 or 1, -1 when the row has none there.
+    int Place(int side) const
+    {
+        if (mergeSide_)
+            return side == MergeSide ? 0 : -1;
+        return side == LeftSide ? 0 : side == RightSide ? 1 : -1;
+    }
+    int PlaceForWrite(int side, bool writesLine) const;
+
+    bool mergeSide_ = false;
+    std::array<std::int32_t, 2> lineNo_ = {-1, -1};
+    std::array<std::uint16_t, 2> length_{};
+    std::array<PackedPointer<const char>, 2> text_{};
+    std::array<SegmentArray, 2> segments_;
 };
 
 class RowSlotClaim

@@ -116,8 +116,7 @@ void TextRowBuilder::TakeLine(TextRow &row, int side)
         return;
     }
     const LineStep step = NextLine(cursor, lane_.end[side]);
-    row.text[side] = cursor;
-    row.length[side] = step.length;
+    row.SetLine(side, cursor, step.length);
     shown_[side] = step.displayLength;
     cursor = step.next;
 }
@@ -128,7 +127,7 @@ bool TextRowBuilder::IsEmptyLine(const TextRow &row, int side) const
         return true;
     if (lane_.settings->ignoreBlanks == BlankRule::Compare)
         return false;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(row.text[side]);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(row.Text(side));
     return std::all_of(bytes, bytes + shown_[side], [](unsigned char c) { return c <= 32; });
 }
 
@@ -138,7 +137,7 @@ bool TextRowBuilder::IsEmptyLine(const TextRow &row, int side) const
 // for ever).  Answers true when the left line was given back.
 bool TextRowBuilder::Resynchronise(TextRow &row)
 {
-    if (!lane_.settings->ignoreEmptyLines || !row.text[LeftSide] || !row.text[RightSide])
+    if (!lane_.settings->ignoreEmptyLines || !row.Text(LeftSide) || !row.Text(RightSide))
         return false;
     const bool leftEmpty = IsEmptyLine(row, LeftSide);
     if (leftEmpty == IsEmptyLine(row, RightSide))
@@ -147,9 +146,8 @@ bool TextRowBuilder::Resynchronise(TextRow &row)
     const int other = leftEmpty ? LeftSide : RightSide;
     if (lane_.cursor[other] >= lane_.end[other])
         return false;
-    lane_.cursor[giveBack] = row.text[giveBack];
-    row.text[giveBack] = nullptr;
-    row.length[giveBack] = 0;
+    lane_.cursor[giveBack] = row.Text(giveBack);
+    row.SetLine(giveBack, nullptr, 0);
     return giveBack == LeftSide;
 }
 
@@ -159,21 +157,22 @@ void TextRowBuilder::Finish(std::unique_ptr<TextRow> owned)
 {
     TextRow &row = *owned;
     const std::uint8_t *marks[SideCount] = {};
-    if (row.kind == RowKind::Different && row.text[LeftSide] && row.text[RightSide]) {
+    if (row.kind == RowKind::Different && row.Text(LeftSide) && row.Text(RightSide)) {
         // The shown bytes and the first line-end byte: CR LF against LF
         // shows as a changed line end.
         std::string_view compared[SideCount];
         for (const int side : BuiltSides)
-            compared[side] = {row.text[side], row.length[side] + (HasLineEnd(row, side) ? 1u : 0u)};
+            compared[side] = {row.Text(side), row.Length(side) + (HasLineEnd(row, side) ? 1u : 0u)};
         lane_.differ->Compare(compared[LeftSide], compared[RightSide], marks_[LeftSide],
                               marks_[RightSide]);
         for (const int side : BuiltSides)
             marks[side] = marks_[side].data();
     }
     for (const int side : BuiltSides) {
-        if (row.text[side])
-            row.segments[side] = Segments(row, side, marks[side]);
-        row.lineNo[side] = row.text[side] ? lane_.lineNo[side]++ : -1;
+        const bool hasLine = row.Text(side) != nullptr;
+        if (hasLine)
+            row.SetSegments(side, Segments(row, side, marks[side]));
+        row.SetLineNo(side, hasLine ? lane_.lineNo[side]++ : -1);
     }
     if (filled_ < lane_.slotCount)
         lane_.slots[filled_++] = std::move(owned);
@@ -185,12 +184,13 @@ void TextRowBuilder::Finish(std::unique_ptr<TextRow> owned)
 // of a row without marks that are byte for byte the same share one block.
 SegmentArray TextRowBuilder::Segments(const TextRow &row, int side, const std::uint8_t *marks)
 {
-    const char *text = row.text[side];
-    const int length = row.length[side];
+    const char *text = row.Text(side);
+    const int length = row.Length(side);
     const bool lineEnd = HasLineEnd(row, side);
-    if (side == RightSide && !marks && row.text[LeftSide] && row.length[LeftSide] == length &&
-        HasLineEnd(row, LeftSide) == lineEnd && std::memcmp(row.text[LeftSide], text, length) == 0)
-        return row.segments[LeftSide];
+    const char *left = row.Text(LeftSide);
+    if (side == RightSide && !marks && left && row.Length(LeftSide) == length &&
+        HasLineEnd(row, LeftSide) == lineEnd && std::memcmp(left, text, length) == 0)
+        return row.Segments(LeftSide);
     if (side == LeftSide &&
         static_cast<std::size_t>(lane_.lineNo[LeftSide]) < lane_.preparedLines) {
         // Read in any case: the reader keeps step with the left lines.
@@ -204,7 +204,7 @@ SegmentArray TextRowBuilder::Segments(const TextRow &row, int side, const std::u
 
 bool TextRowBuilder::HasLineEnd(const TextRow &row, int side) const
 {
-    const char *after = row.text[side] + row.length[side];
+    const char *after = row.Text(side) + row.Length(side);
     return after < lane_.end[side] && IsLineEndByte(*after);
 }
 
