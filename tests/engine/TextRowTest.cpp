@@ -78,6 +78,53 @@ TEST(Segments, ArrayCopiesAndAssigns)
     EXPECT_EQ(Codes(c), std::vector<int>{2});
 }
 
+// A row made for the merge side holds that side's line alone; a compared
+// row holds sides 0 and 2.  A side a row does not hold reads as no line, and
+// giving it a line is a fault, never a write into the other side's place.
+TEST(TextRows, SidesARowHolds)
+{
+    TextRow compared(RowKind::Different);
+    compared.SetLine(LeftSide, "left", 4);
+    compared.SetLine(RightSide, "right", 5);
+    compared.SetLineNo(RightSide, 7);
+    compared.SetLineNo(MergeSide, -1); // no line: allowed anywhere
+    EXPECT_EQ(compared.Text(MergeSide), nullptr);
+    EXPECT_EQ(compared.LineNo(MergeSide), -1);
+    compared.SwapTextSides();
+    EXPECT_STREQ(compared.Text(LeftSide), "right");
+    EXPECT_EQ(compared.Length(RightSide), 4);
+    EXPECT_EQ(compared.LineNo(LeftSide), 7);
+    EXPECT_EQ(compared.LineNo(RightSide), -1);
+
+    const std::unique_ptr<TextRow> merge = TextRow::ForMergeSide(RowKind::RightOnly);
+    const std::uint8_t end = Segment::LineEnd;
+    merge->SetLine(MergeSide, EmptyLineLf, 0);
+    merge->SetSegments(MergeSide, SegmentArray(&end, 1));
+    merge->SwapTextSides();
+    EXPECT_EQ(merge->Text(MergeSide), EmptyLineLf);
+    EXPECT_EQ(merge->Segments(MergeSide).Count(), 1);
+    for (const int side : {LeftSide, RightSide}) {
+        EXPECT_EQ(merge->Text(side), nullptr);
+        EXPECT_TRUE(merge->Segments(side).IsEmpty());
+        EXPECT_EQ(merge->LineNo(side), -1);
+    }
+
+    EXPECT_DEATH(compared.SetLine(MergeSide, "x", 1), "no place for a line on side 1");
+    EXPECT_DEATH(merge->SetLine(LeftSide, "x", 1), "no place for a line on side 0");
+}
+
+// Row pointers are kept in six bytes: every user-space address fits, a wider
+// value is a fault instead of a cut pointer.
+TEST(TextRows, PackedPointers)
+{
+    for (const std::uint64_t value : {std::uint64_t(0), std::uint64_t(1),
+                                      std::uint64_t(0x7fffffffeff1), std::uint64_t(0xffffffffffff)})
+        EXPECT_EQ(PackedWord48(value).Get(), value);
+    const char *address = "text";
+    EXPECT_EQ(static_cast<const char *>(PackedPointer<const char>(address)), address);
+    EXPECT_DEATH(PackedWord48(std::uint64_t(1) << 48), "does not fit in 48 bits");
+}
+
 TEST(TextLines, NextLine)
 {
     struct Case

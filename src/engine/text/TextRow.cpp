@@ -310,6 +310,9 @@ thread_local void *claimed = nullptr;
 
 // ResultItem's operator new tells a text row by its size.
 static_assert(sizeof(ResultItem) != sizeof(TextRow));
+// A file of short lines takes more memory as rows than as bytes: every byte
+// of a row counts tens of millions of times.
+static_assert(sizeof(TextRow) <= 56);
 
 void *TextRowSlot(std::size_t size)
 {
