@@ -24,7 +24,7 @@ void DestroyFolderItem(ResultItem *item)
     // Not `delete`: that would come back to the base's destroying delete.
     auto *folderItem = static_cast<FolderItem *>(item);
     folderItem->~FolderItem();
-    ::operator delete(folderItem, sizeof(FolderItem));
+    ::operator delete(folderItem);
 }
 
 void FolderItem::SwapSides()

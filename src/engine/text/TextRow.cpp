@@ -361,7 +361,7 @@ void DestroyTextRow(ResultItem *item)
     if (UseSlab)
         Slab().Release(row);
     else
-        ::operator delete(row, sizeof(TextRow));
+        ::operator delete(row);
 }
 
 std::unique_ptr<TextRow> TextRow::ForMergeSide(RowKind k)
