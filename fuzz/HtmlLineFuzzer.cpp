@@ -3,7 +3,8 @@
 // written out here (the rules of the report: a line up to its first line
 // feed, UTF-8 or Windows-1252 by the validity of the bytes, tabs by
 // characters, runs of spaces as "&nbsp;" and " ", the marks, the entities,
-// cut once 1024 bytes are reached), and it must be valid UTF-8, hold "<",
+// a line longer than a row shows cut where NextLine cuts it and ended in
+// "…"), and it must be valid UTF-8, hold "<",
 // ">" and '"' only as entities and "&" only as the start of one, and stay
 // within EscapedLineRoom.
 #include "fuzz/FuzzCheck.h"
@@ -28,12 +29,16 @@ std::string PlainEscape(const char *bytes, std::size_t count, const LineStyle &s
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     const bool utf8 = IsValidUtf8(bytes, count);
-    const std::size_t line =
+    std::size_t line =
         std::min(count, static_cast<std::size_t>(std::find(p, p + count, '\n') - p + 1));
+    const LineStep step = NextLine(bytes, bytes + count);
+    const bool cut = step.displayLength > step.length;
+    if (cut)
+        line = step.length;
     const unsigned tabStop = static_cast<unsigned>(std::clamp(style.tabStop, 1, MaxTabStop));
     std::string out;
     unsigned long column = 0;
-    for (std::size_t i = 0; i < line && out.size() < EscapedLineLimit; ++i) {
+    for (std::size_t i = 0; i < line; ++i) {
         const unsigned char b = p[i];
         if (b == '\t') {
             unsigned width = tabStop - column % tabStop;
@@ -54,6 +59,8 @@ std::string PlainEscape(const char *bytes, std::size_t count, const LineStyle &s
         } else if (b == '\n') {
             out += style.showWhiteSpace ? "\xC2\xB6" : "&nbsp;";
         } else if (b == '\r') {
+            if (style.showWhiteSpace)
+                out += "\xE2\x90\x8D";
         } else if (b < 32) {
             out += ' ';
         } else if (b == '&' || b == '<' || b == '>' || b == '"') {
@@ -68,6 +75,8 @@ std::string PlainEscape(const char *bytes, std::size_t count, const LineStyle &s
             PutCodePoint(out, Windows1252CodePoint(b));
         }
     }
+    if (cut)
+        out += "\xE2\x80\xA6";
     return out;
 }
 

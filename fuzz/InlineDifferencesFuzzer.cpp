@@ -3,9 +3,10 @@
 // out here: cell (i, j) is the length of the longest common subsequence of
 // a[i..) and b[j..); from (0, 0) equal bytes are taken together, otherwise
 // the walk advances on b when advancing on a is strictly worse, else on a.
-// The segments must cover the shown bytes exactly (unless cut at
-// Segment::MaxCount), end with the line end when there is one, and be
-// marked exactly where a character they hold has a marked byte.
+// The segments must cover the shown bytes exactly and end with the line end
+// when there is one, or end in the cut when the line goes on or the codes
+// did not fit in Segment::MaxCount, and be marked exactly where a character
+// they hold has a marked byte.
 #include "fuzz/FuzzCheck.h"
 #include "src/engine/text/TextComparisonJob.h"
 #include "src/engine/text/Utf8.h"
@@ -40,14 +41,15 @@ void PlainMarks(std::string_view a, std::string_view b, std::vector<std::uint8_t
     }
 }
 
-void CheckSegments(const TextRow &row, int side, const char *text, int length, bool lineEnd,
+void CheckSegments(const TextRow &row, int side, const char *text, int length, LineTail tail,
                    const std::uint8_t *marks)
 {
     const SegmentArray &segments = row.Segments(side);
     const bool utf8 = IsValidUtf8(text, static_cast<std::size_t>(length));
+    const int count = segments.Count();
     int at = 0;
     int k = 0;
-    for (; k < segments.Count() && at < length; ++k) {
+    for (; k < count && at < length && segments[k] != Segment::Cut; ++k) {
         const std::uint8_t code = segments[k];
         const std::uint8_t type = code & Segment::TypeMask;
         int bytes = 1;
@@ -72,16 +74,21 @@ void CheckSegments(const TextRow &row, int side, const char *text, int length, b
         }
         at += bytes;
     }
-    if (segments.Count() == Segment::MaxCount)
-        return; // cut: the rest is not shown
+    if (count > 0 && segments[count - 1] == Segment::Cut) {
+        // The rest is not shown: the line goes on, or its codes were too many.
+        FUZZ_CHECK(k + 1 == count);
+        FUZZ_CHECK(tail == LineTail::Cut || count == Segment::MaxCount);
+        return;
+    }
+    FUZZ_CHECK(tail != LineTail::Cut);
     FUZZ_CHECK(at == length);
-    if (lineEnd) {
-        FUZZ_CHECK(k + 1 == segments.Count());
+    if (tail == LineTail::LineEnd) {
+        FUZZ_CHECK(k + 1 == count);
         const std::uint8_t code = segments[k];
         FUZZ_CHECK((code & Segment::TypeMask) == Segment::LineEnd);
         FUZZ_CHECK(((code & Segment::Marked) != 0) == (marks && marks[length] != 0));
     } else {
-        FUZZ_CHECK(k == segments.Count());
+        FUZZ_CHECK(k == count);
     }
 }
 
@@ -118,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             NextLine(job.buffer[side].get(), job.buffer[side].get() + line.size());
         TextRow row(RowKind::Different);
         row.SetLine(side, job.buffer[side].get(), step.length);
-        const bool lineEnd =
-            step.length < line.size() && (line[step.length] == '\r' || line[step.length] == '\n');
+        const LineTail tail =
+            LineTailOf(row.Text(side), step, job.buffer[side].get() + line.size());
         const std::uint8_t *m = marks[k]->empty() ? nullptr : marks[k]->data();
         job.BuildSegments(row, side, m);
-        CheckSegments(row, side, row.Text(side), step.length, lineEnd, m);
+        CheckSegments(row, side, row.Text(side), step.length, tail, m);
         job.BuildSegments(row, side, nullptr);
-        CheckSegments(row, side, row.Text(side), step.length, lineEnd, nullptr);
+        CheckSegments(row, side, row.Text(side), step.length, tail, nullptr);
     }
     return 0;
 }

@@ -43,6 +43,29 @@ expect_run 1 "" --report=all -o "$OUT" --tab-stop=8 --show-white-space --line-nu
     "$WORK/a.txt" "$WORK/b.txt"
 grep -q '<CODE>1&nbsp;Hello»&nbsp; world¶' "$OUT" || fail "tab stop 8, marks, numbers"
 
+# A changed row never shows two equal cells.  Two 2,001-byte lines that
+# differ at byte 1,501: each cell shows the difference and ends in the cut
+# mark, as the line goes on.  CR LF against LF with white space shown: the
+# CR has its mark.
+cells() { grep -a '^<TR><TD VALIGN' "$1" | sed -n "${2}p" | grep -ao '<CODE>[^<]*</CODE>'; }
+xs=$(head -c 1500 /dev/zero | tr '\0' x)
+tail500=$(head -c 500 /dev/zero | tr '\0' x)
+printf '%sa%s\n' "$xs" "$tail500" >"$WORK/long-left.txt"
+printf '%sb%s\n' "$xs" "$tail500" >"$WORK/long-right.txt"
+expect_run 1 "" --report=all -o "$OUT" --line-numbers=none "$WORK/long-left.txt" "$WORK/long-right.txt"
+[ "$(cells "$OUT" 1 | sort -u | wc -l)" -eq 2 ] || fail "long changed line: the cells differ"
+[ "$(cells "$OUT" 1 | grep -c "^<CODE>${xs}[ab]x*…</CODE>$")" -eq 2 ] ||
+    fail "long changed line: the difference and the cut mark in each cell"
+printf 'one\r\ntwo\r\n' >"$WORK/crlf.txt"
+printf 'one\ntwo\n' >"$WORK/lf.txt"
+expect_run 1 "" --report=all -o "$OUT" --show-white-space --line-numbers=none \
+    "$WORK/crlf.txt" "$WORK/lf.txt"
+[ "$(cells "$OUT" 1 | tr '\n' ' ')" = "<CODE>one␍¶</CODE> <CODE>one¶</CODE> " ] ||
+    fail "CR LF against LF: the CR is marked: $(cells "$OUT" 1 | tr '\n' ' ')"
+expect_run 1 "" --report=all -o "$OUT" --line-numbers=none "$WORK/crlf.txt" "$WORK/lf.txt"
+[ "$(cells "$OUT" 2 | tr '\n' ' ')" = "<CODE>two&nbsp;</CODE> <CODE>two&nbsp;</CODE> " ] ||
+    fail "CR LF against LF, white space not shown: no mark"
+
 # A path that begins with "-" is given after "--".
 cp "$WORK/a.txt" "$WORK/-dash.txt"
 pushd "$WORK" >/dev/null

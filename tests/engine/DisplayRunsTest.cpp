@@ -13,7 +13,7 @@ using lmx::DisplayRuns;
 using lmx::LineStyle;
 
 // The runs as one text: "text"@column for a Text run, \t@column+width,
-// ·@column+count, ¶@column; a changed run ends in "*".
+// ·@column+count, ␍@column, ¶@column, …@column; a changed run ends in "*".
 std::string Describe(DisplayRuns &&runs)
 {
     std::string text;
@@ -36,8 +36,14 @@ std::string Describe(DisplayRuns &&runs)
         case DisplayRunKind::Space:
             text += "\xC2\xB7";
             break;
+        case DisplayRunKind::CarriageReturn:
+            text += "\xE2\x90\x8D";
+            break;
         case DisplayRunKind::LineEnd:
             text += "\xC2\xB6";
+            break;
+        case DisplayRunKind::Cut:
+            text += "\xE2\x80\xA6";
             break;
         }
         text += '@' + std::to_string(run.column);
@@ -52,6 +58,16 @@ std::string Describe(DisplayRuns &&runs)
 std::string Runs(const std::string &line, int tabStop = 4, bool marks = false)
 {
     return Describe(DisplayRuns(line.data(), line.size(), LineStyle{tabStop, marks}));
+}
+
+const std::string CrMark = "\xE2\x90\x8D";
+const std::string LfMark = "\xC2\xB6";
+const std::string CutMark = "\xE2\x80\xA6";
+
+// A Text run of `count` letters x at column 0.
+std::string Xs(int count)
+{
+    return '"' + std::string(static_cast<std::size_t>(count), 'x') + "\"@0";
 }
 
 TEST(DisplayRuns, StoredLines)
@@ -85,22 +101,42 @@ TEST(DisplayRuns, StoredLines)
          "\"a\"@0 \"\"@1 \"b\"@2 \\t@3+1 \"c\"@4 \xC2\xB6@5"},
         {"carriage return at the end", "a\r", 4, false, "\"a\"@0 \"\"@1"},
         {"line feed ends the line", "a\nb\n", 4, false, "\"a\"@0 \xC2\xB6@1"},
-        {"the inserted empty line", "\r\n", 4, true, "\xC2\xB6@0"},
+        {"the inserted empty line", "\r\n", 4, false, LfMark + "@0"},
+        // With white space shown every carriage return has its mark: CR LF
+        // and LF look different.
+        {"CR LF marked", "a\r\n", 4, true, "\"a\"@0 " + CrMark + "@1 " + LfMark + "@2"},
+        {"LF alone", "a\n", 4, true, "\"a\"@0 " + LfMark + "@1"},
+        {"lone carriage return marked", "a\rb", 4, true, "\"a\"@0 " + CrMark + "@1 \"b\"@2"},
+        {"the inserted empty line marked", "\r\n", 4, true, CrMark + "@0 " + LfMark + "@1"},
+        // A line shows the bytes that a row shows, then the cut.
+        {"longer than a row shows", std::string(2001, 'x') + "\n", 4, false,
+         Xs(2000) + " " + CutMark + "@2000"},
+        {"cut before a lone CR", std::string(2000, 'x') + "\r\r\n", 4, true,
+         Xs(2000) + " " + CutMark + "@2000"},
+        {"cut after a space", std::string(1999, 'x') + " yz", 4, true,
+         Xs(1999) + " \xC2\xB7@1999+1 " + CutMark + "@2000"},
+        {"never cut inside a character", std::string(1999, 'x') + "\xC3\xA9\n", 4, false,
+         Xs(1999) + " " + CutMark + "@1999"},
+        {"as long as a row shows", std::string(2000, 'x') + "\r\n", 4, true,
+         Xs(2000) + " " + CrMark + "@2000 " + LfMark + "@2001"},
+        {"as long and the last line", std::string(2000, 'x'), 4, false, Xs(2000)},
         {"empty", "", 4, false, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Runs(c.line, c.tabStop, c.marks), c.expected) << c.name;
 }
 
-// The runs of a row's side: the bytes its segments cover, marked as they are.
-std::string RowRuns(const std::string &text, int length, const std::vector<std::uint8_t> &marks,
+// The runs of the first line of `text` as a row shows it: the bytes its
+// segments cover, marked as they are.
+std::string RowRuns(const std::string &text, const std::vector<std::uint8_t> &marks,
                     bool marksShown = false)
 {
-    const std::size_t end = static_cast<std::size_t>(length);
-    const bool lineEnd = end < text.size() && (text[end] == '\r' || text[end] == '\n');
-    const lmx::SegmentArray segments = lmx::BuildSegmentArray(
-        text.data(), length, lineEnd, marks.empty() ? nullptr : marks.data());
-    return Describe(DisplayRuns(text.data(), length, segments,
+    const char *end = text.data() + text.size();
+    const lmx::LineStep step = lmx::NextLine(text.data(), end);
+    const lmx::SegmentArray segments =
+        lmx::BuildSegmentArray(text.data(), step.length, lmx::LineTailOf(text.data(), step, end),
+                               marks.empty() ? nullptr : marks.data());
+    return Describe(DisplayRuns(text.data(), step.length, segments,
                                 lmx::LineEncodingOf(text.data(), text.size()),
                                 LineStyle{4, marksShown}));
 }
@@ -109,27 +145,43 @@ TEST(DisplayRuns, RowsFollowTheirSegments)
 {
     // "ab cd" against a line that differs in "b", "d" and the line end.
     const std::vector<std::uint8_t> marks = {0, 1, 0, 0, 1, 1};
-    EXPECT_EQ(RowRuns("ab cd\n", 5, marks), "\"a\"@0 \"b\"@1* \" c\"@2 \"d\"@4* \xC2\xB6@5*");
-    EXPECT_EQ(RowRuns("ab cd\n", 5, marks, true),
+    EXPECT_EQ(RowRuns("ab cd\n", marks), "\"a\"@0 \"b\"@1* \" c\"@2 \"d\"@4* \xC2\xB6@5*");
+    EXPECT_EQ(RowRuns("ab cd\n", marks, true),
               "\"a\"@0 \"b\"@1* \xC2\xB7@2+1 \"c\"@3 \"d\"@4* \xC2\xB6@5*");
     // A marked space splits the text around it.
-    EXPECT_EQ(RowRuns("a b\r\n", 3, {0, 1, 0, 0}), "\"a\"@0 \" \"@1* \"b\"@2 \xC2\xB6@3");
+    EXPECT_EQ(RowRuns("a b\r\n", {0, 1, 0, 0}), "\"a\"@0 \" \"@1* \"b\"@2 \xC2\xB6@3");
     // A character is marked whole and is one column.
-    EXPECT_EQ(RowRuns("x\xC3\xA9y\tz", 6, {0, 0, 1, 0, 0, 0}),
+    EXPECT_EQ(RowRuns("x\xC3\xA9y\tz", {0, 0, 1, 0, 0, 0}),
               "\"x\"@0 \"\xC3\xA9\"@1* \"y\"@2 \\t@3+1 \"z\"@4");
+    // The CR of a CR LF line end has its mark, with the line end's mark of
+    // difference; the row's shown bytes end before it.
+    EXPECT_EQ(RowRuns("a\r\n", {0, 1}, true), "\"a\"@0 " + CrMark + "@1* " + LfMark + "@2*");
+    EXPECT_EQ(RowRuns("a\n", {0, 1}, true), "\"a\"@0 " + LfMark + "@1*");
+    EXPECT_EQ(RowRuns("a\r\n", {0, 1}), "\"a\"@0 " + LfMark + "@1*");
+    EXPECT_EQ(RowRuns("a\rb\n", {}, true), "\"a\"@0 " + CrMark + "@1 \"b\"@2 " + LfMark + "@3");
+    const std::uint8_t lineEnd = lmx::Segment::LineEnd;
+    EXPECT_EQ(Describe(DisplayRuns(lmx::EmptyLineCrLf, 0, lmx::SegmentArray(&lineEnd, 1),
+                                   lmx::LineEncoding::Utf8, LineStyle{4, true})),
+              CrMark + "@0 " + LfMark + "@1");
+    // A line longer than a row shows ends in the cut, marked or not.
+    std::vector<std::uint8_t> late(2002, 0);
+    late[1500] = 1;
+    EXPECT_EQ(RowRuns(std::string(2001, 'x') + "\n", late),
+              "\"" + std::string(1500, 'x') + "\"@0 \"x\"@1500* \"" + std::string(499, 'x') +
+                  "\"@1501 " + CutMark + "@2000");
     // No segments, or no line: no runs.
-    EXPECT_EQ(RowRuns("", 0, {}), "");
+    EXPECT_EQ(RowRuns("", {}), "");
     EXPECT_EQ(Describe(DisplayRuns(nullptr, 0, lmx::SegmentArray(), lmx::LineEncoding::Utf8,
                                    LineStyle{})),
               "");
 
-    // A line that needs more than 255 segments shows what they cover, and
-    // no line end: the rest of the line is not shown.
+    // A line that needs more than 255 segments shows what the first 254
+    // cover, then the cut.
     std::string wide;
     for (int i = 0; i < 200; ++i)
         wide += "a ";
-    const std::string shown = RowRuns(wide + "\n", static_cast<int>(wide.size()), {}, true);
-    const std::string last = "\xC2\xB7@253+1 \"a\"@254";
+    const std::string shown = RowRuns(wide + "\n", {}, true);
+    const std::string last = "\xC2\xB7@253+1 " + CutMark + "@254";
     EXPECT_EQ(shown.substr(shown.size() - last.size()), last);
 }
 

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string Escape(const std::string &line, int tabStop = 4, bool showWhiteSpace = false)
 {
-    char out[lmx::EscapedLineRoom];
+    std::vector<char> out(lmx::EscapedLineRoom);
     const lmx::LineStyle style{tabStop, showWhiteSpace};
-    return std::string(out, lmx::EscapeLine(line.data(), line.size(), style, out));
+    return std::string(out.data(), lmx::EscapeLine(line.data(), line.size(), style, out.data()));
 }
 
 TEST(HtmlLine, EscapesAsThePanesShowTheLine)
@@ -35,6 +36,12 @@ TEST(HtmlLine, EscapesAsThePanesShowTheLine)
         {"two runs", "a  b  c", 4, false, "a&nbsp; b&nbsp; c"},
         {"control bytes", std::string("a\0b\x1b", 4), 4, false, "a b "},
         {"lone carriage return", "a\rb\n", 4, false, "ab&nbsp;"},
+        // With marks a carriage return has its own: CR LF is not LF.
+        {"CR LF marked", "a\r\n", 4, true, "a\xE2\x90\x8D\xC2\xB6"},
+        {"LF marked", "a\n", 4, true, "a\xC2\xB6"},
+        {"lone carriage return marked", "a\rb", 4, true,
+         "a\xE2\x90\x8D"
+         "b"},
         {"marks", "ab c\td\n", 4, true,
          "ab\xC2\xB7"
          "c\xC2\xBB&nbsp; &nbsp;d\xC2\xB6"},
@@ -63,28 +70,26 @@ TEST(HtmlLine, EscapesAsThePanesShowTheLine)
         EXPECT_EQ(Escape(c.line, c.tabStop, c.showWhiteSpace), c.expected) << c.name;
 }
 
-TEST(HtmlLine, CutOnceTheOutputReachesTheLimit)
+TEST(HtmlLine, CutWhereARowIsCut)
 {
-    // 1023 plain bytes then "&": the entity crosses the limit and is written whole.
-    const std::string text = Escape(std::string(1023, 'x') + "&yyyy");
-    EXPECT_EQ(text, std::string(1023, 'x') + "&amp;");
+    const std::string cutMark = "\xE2\x80\xA6";
+    // A line shows the bytes that a row shows, whatever they take in HTML,
+    // and a longer one ends in the cut mark.
+    EXPECT_EQ(Escape(std::string(1023, 'x') + "&yyyy\n"),
+              std::string(1023, 'x') + "&amp;yyyy&nbsp;");
+    std::string entities;
+    for (int i = 0; i < 2000; ++i)
+        entities += "&amp;";
+    EXPECT_EQ(Escape(std::string(2000, '&') + "\n"), entities + "&nbsp;");
+    EXPECT_EQ(Escape(std::string(2001, '&') + "\n"), entities + cutMark);
+    EXPECT_EQ(Escape(std::string(2000, 'x') + "yz", 4, true), std::string(2000, 'x') + cutMark);
+    // Never inside a character.
+    EXPECT_EQ(Escape(std::string(1999, 'x') + "\xC3\xA9"), std::string(1999, 'x') + cutMark);
 
-    // A character begun before the limit is written whole.
-    EXPECT_EQ(Escape(std::string(1023, 'x') + "\xC3\xA9yyyy"), std::string(1023, 'x') + "\xC3\xA9");
-
-    // Counted in output bytes: 512 two-byte characters fill the limit.
-    std::string accents;
-    for (int i = 0; i < 600; ++i)
-        accents += "\xC3\xA9";
-    EXPECT_EQ(Escape(accents).size(), 1024u);
-
-    // A tab of width 16 near the limit is still written whole.
-    const std::string tabbed = Escape(std::string(1008, 'x') + "\tz", 16, true);
-    EXPECT_EQ(tabbed.size(), 1008u + 2 + 8 * 6 + 7);
-    EXPECT_LE(tabbed.size(), lmx::EscapedLineRoom);
-
-    // The worst line stays inside the room.
-    EXPECT_LE(Escape(std::string(3000, '\t'), 16, true).size(), lmx::EscapedLineRoom);
+    // The widest lines fill the room exactly, the mark included.
+    EXPECT_EQ(Escape(std::string(3000, '\t'), 16, true).size() + 6 + 8 - cutMark.size(),
+              lmx::EscapedLineRoom);
+    EXPECT_LE(Escape(std::string(3000, '\t'), 16, false).size(), lmx::EscapedLineRoom);
     EXPECT_LE(Escape(std::string(3000, '\x93'), 16, true).size(), lmx::EscapedLineRoom);
 }
 

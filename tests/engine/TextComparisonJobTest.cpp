@@ -239,13 +239,38 @@ TEST_F(TextJobTest, LongLinesAndLineEnds)
     ASSERT_EQ(job->ItemCount(), 3);
     const TextRow &first = *job->RowAt(0);
     EXPECT_EQ(first.Length(0), 2000);
-    EXPECT_EQ(first.Segments(0).Count(), 18); // 17 runs of 117 and one of 11, no line end
+    // 17 runs of 117 and one of 11, then the cut in place of the line end.
+    EXPECT_EQ(first.Segments(0).Count(), 19);
+    EXPECT_EQ(first.Segments(0)[18], Segment::Cut);
     EXPECT_EQ(job->GetRowText(0, 0)->size(), 2501u);
     EXPECT_EQ(*job->GetRowText(2, 1), "a\r\n");
     EXPECT_EQ(job->RowAt(1)->Segments(0), SegmentArray((const std::uint8_t[]){11, 2}, 2));
     // A last line without LF shows all its bytes and has no line-end segment.
     EXPECT_EQ(*job->GetRowText(0, 2), "last");
     EXPECT_EQ(job->RowAt(2)->Segments(0), SegmentArray((const std::uint8_t[]){14}, 1));
+}
+
+TEST_F(TextJobTest, ChangedLongLinesShowTheirDifferenceAndTheCut)
+{
+    // Two 2,001-byte lines that differ at byte 1,501: the shown 2,000 bytes
+    // hold the difference, and both sides say that the line goes on.
+    const std::string head(1500, 'x'), tail(500, 'x');
+    const auto job = Compare(head + "a" + tail + "\n", head + "b" + tail + "\n");
+    ASSERT_EQ(job->ItemCount(), 1);
+    const TextRow &row = *job->RowAt(0);
+    ASSERT_EQ(row.kind, RowKind::Different);
+    for (const int side : {0, 2}) {
+        const SegmentArray &segments = row.Segments(side);
+        int at = 0, markedAt = -1;
+        for (int k = 0; k + 1 < segments.Count(); ++k) {
+            if (segments[k] & Segment::Marked)
+                markedAt = at;
+            at += (segments[k] & Segment::TypeMask) - Segment::RunBase;
+        }
+        EXPECT_EQ(markedAt, 1500) << side;
+        EXPECT_EQ(at, 2000) << side;
+        EXPECT_EQ(segments[segments.Count() - 1], Segment::Cut) << side;
+    }
 }
 
 TEST_F(TextJobTest, InlineMarksOfADifferentPair)

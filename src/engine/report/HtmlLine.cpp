@@ -29,7 +29,9 @@ constexpr Utf8Text Utf8Of(char32_t c)
 
 constexpr Utf8Text TabMarkText = Utf8Of(TabMark);
 constexpr Utf8Text SpaceMarkText = Utf8Of(SpaceMark);
+constexpr Utf8Text ReturnMarkText = Utf8Of(ReturnMark);
 constexpr Utf8Text LineEndMarkText = Utf8Of(LineEndMark);
+constexpr Utf8Text CutMarkText = Utf8Of(CutMark);
 
 // The entity of each ASCII byte that HTML text may not hold as it is; the
 // other ASCII bytes but the space are plain.
@@ -125,13 +127,12 @@ std::uint64_t LoadWord(std::string_view line, const char *at)
     return word >> (8 * (8 - (end - at)));
 }
 
-// A Text run, one piece per character (one per space in a run of spaces)
-// while the output is short of `limit`; a character begun before the limit
-// is written whole.  Without marks the run holds the spaces.  `line` holds
-// the bytes that the runs were made of, so the run's bytes may be read
-// eight at a time with their neighbours (a control byte's run lies
-// elsewhere).
-char *PutText(const DisplayRun &run, std::string_view line, char *out, const char *limit)
+// A Text run, one piece per character (one per space in a run of spaces).
+// Without marks the run holds the spaces.  `line` holds the bytes that the
+// runs were made of, so the run's bytes may be read eight at a time with
+// their neighbours (a control byte's run lies elsewhere); a whole word is
+// written, the output advancing by the bytes copied.
+char *PutText(const DisplayRun &run, std::string_view line, char *out)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(run.bytes);
     const std::size_t size = run.size;
@@ -141,13 +142,11 @@ char *PutText(const DisplayRun &run, std::string_view line, char *out, const cha
     std::size_t i = 0;
     while (i < size) {
         unsigned char b = p[i];
-        if (out >= limit && (windows1252 || (b & 0xC0) != 0x80))
-            break;
         // Most bytes are copied as they are: eight are tested at once and
         // copied whole, the output advancing by those before the first that
-        // is not.  The room past the limit takes the rest of the word.
+        // is not.  The room's last eight bytes take the rest of the word.
         const std::size_t take = std::min<std::size_t>(8, size - i);
-        if (inLine && out + take <= limit) {
+        if (inLine) {
             const std::uint64_t word = LoadWord(line, run.bytes + i);
             const std::uint64_t special = SpecialBytes(word, take, windows1252);
             const std::size_t plain =
@@ -163,7 +162,7 @@ char *PutText(const DisplayRun &run, std::string_view line, char *out, const cha
         if (b == ' ' && i < size && p[i] == ' ') {
             // A run of spaces: "&nbsp;" first, so that a browser keeps them.
             out = PutBlank(out, 0);
-            for (std::size_t k = 1; i < size && p[i] == ' ' && out < limit; ++k, ++i)
+            for (std::size_t k = 1; i < size && p[i] == ' '; ++k, ++i)
                 out = PutBlank(out, k);
         } else if (b < 0x80) {
             out = Entities.plain[b] || b == ' ' ? (*out = static_cast<char>(b), out + 1)
@@ -178,14 +177,14 @@ char *PutText(const DisplayRun &run, std::string_view line, char *out, const cha
 }
 
 // With marks: one mark per space.
-char *PutSpaces(const DisplayRun &run, char *out, const char *limit)
+char *PutSpaces(const DisplayRun &run, char *out)
 {
-    for (std::size_t k = 0; k < run.columns && out < limit; ++k)
+    for (std::size_t k = 0; k < run.columns; ++k)
         out = Put(out, SpaceMarkText);
     return out;
 }
 
-// Written whole, even across the limit; the mark takes the first column.
+// The mark takes the first column.
 char *PutTab(const DisplayRun &run, bool marks, char *out)
 {
     std::size_t blanks = run.columns;
@@ -200,22 +199,28 @@ char *PutTab(const DisplayRun &run, bool marks, char *out)
 
 char *EscapeLine(const char *bytes, std::size_t size, const LineStyle &style, char *out)
 {
-    char *const limit = out + EscapedLineLimit;
+    // The runs show at most MaxLineLength bytes: the room holds them all.
     DisplayRuns runs(bytes, size, style);
     DisplayRun run;
-    while (out < limit && runs.Next(run)) {
+    while (runs.Next(run)) {
         switch (run.kind) {
         case DisplayRunKind::Text:
-            out = PutText(run, {bytes, size}, out, limit);
+            out = PutText(run, {bytes, size}, out);
             break;
         case DisplayRunKind::Space:
-            out = PutSpaces(run, out, limit);
+            out = PutSpaces(run, out);
             break;
         case DisplayRunKind::Tab:
             out = PutTab(run, style.showWhiteSpace, out);
             break;
+        case DisplayRunKind::CarriageReturn:
+            out = Put(out, ReturnMarkText);
+            break;
         case DisplayRunKind::LineEnd:
             out = style.showWhiteSpace ? Put(out, LineEndMarkText) : Put(out, Nbsp);
+            break;
+        case DisplayRunKind::Cut:
+            out = Put(out, CutMarkText);
             break;
         }
     }

@@ -97,10 +97,12 @@ DisplayRuns::DisplayRuns(const char *bytes, std::size_t size, const LineStyle &s
     , tabStop_(ClampedTabStop(style))
     , firstLetter_(FirstLetter(style))
     , ascii_(IsAscii(bytes, size))
+    , showWhiteSpace_(style.showWhiteSpace)
     , stop_(size)
 {
     // An ASCII line is UTF-8: most lines are read once only.
     encoding_ = ascii_ ? LineEncoding::Utf8 : LineEncodingOf(bytes, size);
+    CutLongLine(size);
 }
 
 DisplayRuns::DisplayRuns(const char *bytes, std::size_t size, LineEncoding encoding,
@@ -111,8 +113,11 @@ DisplayRuns::DisplayRuns(const char *bytes, std::size_t size, LineEncoding encod
     , firstLetter_(FirstLetter(style))
     , encoding_(encoding)
     , ascii_(IsAscii(bytes, size))
+    , showWhiteSpace_(style.showWhiteSpace)
     , stop_(size)
-{}
+{
+    CutLongLine(size);
+}
 
 DisplayRuns::DisplayRuns(const char *text, int length, const SegmentArray &segments,
                          LineEncoding encoding, const LineStyle &style)
@@ -120,24 +125,43 @@ DisplayRuns::DisplayRuns(const char *text, int length, const SegmentArray &segme
     , tabStop_(ClampedTabStop(style))
     , firstLetter_(FirstLetter(style))
     , encoding_(encoding)
+    , showWhiteSpace_(style.showWhiteSpace)
     , codes_(segments.Data())
     , stop_(0)
 {
-    // The runs end where the segments end or at the line-end segment.
+    // The runs end where the segments end or at the line-end or cut segment.
     std::size_t covered = 0;
     const int count = segments.Count();
     for (; segmentLimit_ < count; ++segmentLimit_) {
         const std::uint8_t code = codes_[segmentLimit_];
-        if ((code & Segment::TypeMask) == Segment::LineEnd) {
-            lineEnd_ = true;
-            lineEndMarked_ = IsMarked(code);
+        const int type = code & Segment::TypeMask;
+        if (type == Segment::LineEnd || type == Segment::Cut) {
+            tail_ = type == Segment::Cut ? Tail::Cut : Tail::LineEnd;
+            tailMarked_ = type == Segment::LineEnd && IsMarked(code);
             break;
         }
         covered += SegmentBytes(code);
     }
-    end_ = text ? std::min(covered, static_cast<std::size_t>(std::max(length, 0))) : 0;
-    lineEnd_ = lineEnd_ && text;
+    const std::size_t shown = static_cast<std::size_t>(std::max(length, 0));
+    end_ = text ? std::min(covered, shown) : 0;
+    if (!text)
+        tail_ = Tail::None;
+    else if (tail_ == Tail::LineEnd && showWhiteSpace_ && end_ == shown && text[shown] == '\r')
+        tail_ = Tail::Return;
     ascii_ = IsAscii(text, end_);
+}
+
+void DisplayRuns::CutLongLine(std::size_t size)
+{
+    // Only a line of more bytes than a row shows can be cut.
+    if (size <= static_cast<std::size_t>(MaxLineLength))
+        return;
+    const char *text = reinterpret_cast<const char *>(bytes_);
+    const LineStep step = NextLine(text, text + size);
+    if (step.displayLength > step.length) {
+        end_ = stop_ = step.length;
+        tail_ = Tail::Cut;
+    }
 }
 
 std::size_t DisplayRuns::Characters(std::size_t from, std::size_t to) const
@@ -167,12 +191,8 @@ bool DisplayRuns::NextOther(DisplayRun &run)
 {
     run.encoding = encoding_;
     run.column = column_;
-    if (pos_ >= end_) {
-        if (!lineEnd_)
-            return false;
-        run.changed = lineEndMarked_;
-        return EndLine(run);
-    }
+    if (pos_ >= end_)
+        return TailRun(run);
     if (pos_ >= stop_)
         NextStretch();
     const unsigned char b = bytes_[pos_];
@@ -192,6 +212,10 @@ bool DisplayRuns::NextOther(DisplayRun &run)
     case '\n':
         return EndLine(run);
     case '\r':
+        if (showWhiteSpace_) {
+            run.kind = DisplayRunKind::CarriageReturn; // a line feed may follow
+            break;
+        }
         if (pos_ + 1 < end_ && bytes_[pos_ + 1] == '\n')
             return EndLine(run);
         run.kind = DisplayRunKind::Text;
@@ -208,6 +232,36 @@ bool DisplayRuns::NextOther(DisplayRun &run)
     return true;
 }
 
+bool DisplayRuns::TailRun(DisplayRun &run)
+{
+    switch (tail_) {
+    case Tail::None:
+        return false;
+    case Tail::Return:
+        // The row's CR LF: the CR is the byte after the shown ones.
+        run.kind = DisplayRunKind::CarriageReturn;
+        run.changed = tailMarked_;
+        run.bytes = reinterpret_cast<const char *>(bytes_ + pos_);
+        run.size = 1;
+        run.columns = 1;
+        ++column_;
+        tail_ = Tail::LineEnd;
+        return true;
+    case Tail::LineEnd:
+        run.changed = tailMarked_;
+        return EndLine(run);
+    case Tail::Cut:
+        run.kind = DisplayRunKind::Cut;
+        run.changed = false;
+        run.columns = 0;
+        run.bytes = nullptr;
+        run.size = 0;
+        tail_ = Tail::None;
+        return true;
+    }
+    return false;
+}
+
 bool DisplayRuns::EndLine(DisplayRun &run)
 {
     // What follows a line feed belongs to no line shown here.
@@ -216,7 +270,7 @@ bool DisplayRuns::EndLine(DisplayRun &run)
     run.bytes = nullptr;
     run.size = 0;
     end_ = stop_ = pos_;
-    lineEnd_ = false;
+    tail_ = Tail::None;
     return true;
 }
 

@@ -8,11 +8,16 @@
 // - Every character takes one column; a tab reaches the next multiple of the
 //   tab stop.
 // - Control bytes other than tab, line feed and carriage return show as a
-//   space.  A carriage return that does not end the line takes its column
-//   but shows nothing.
-// - The marks of the white space (TabMark, SpaceMark, LineEndMark) are drawn
-//   by the display from the runs' kinds; with the segments of a row, runs are
-//   split where the inline-difference mark changes and carry it.
+//   space.  A carriage return takes its column but shows nothing, unless
+//   white space is shown: then every carriage return, the one of a CR LF
+//   line end included, shows ReturnMark, so that CR LF and LF differ.
+// - A line shows at most its first MaxLineLength bytes, never cut inside a
+//   UTF-8 character, and a row at most the bytes of its segments; a line
+//   that goes on past what is shown ends in a Cut run, always.
+// - The marks (TabMark, SpaceMark, ReturnMark, LineEndMark and CutMark) are
+//   drawn by the display from the runs' kinds, all in one colour (the panes'
+//   glyph colour); with the segments of a row, runs are split where the
+//   inline-difference mark changes and carry it.
 #pragma once
 
 #include "src/engine/text/TextRow.h"
@@ -38,10 +43,14 @@ inline LineEncoding LineEncodingOf(const char *bytes, std::size_t size)
 char32_t Windows1252CodePoint(unsigned char byte);
 
 // The marks that ShowWhiteSpace draws: in a tab's first column, on each
-// space, and after the text of a line that has a line end.
+// space, on each carriage return, and after the text of a line that has a
+// line end.
 constexpr char32_t TabMark = U'\u00BB';
 constexpr char32_t SpaceMark = U'\u00B7';
+constexpr char32_t ReturnMark = U'\u240D';
 constexpr char32_t LineEndMark = U'\u00B6';
+// The mark after the shown text of a line that goes on, always drawn.
+constexpr char32_t CutMark = U'\u2026';
 
 // Tab stops are 1 to this many columns (the setting TabStop); others are
 // taken as the nearest of the two.
@@ -55,13 +64,19 @@ struct LineStyle
 };
 
 enum class DisplayRunKind : std::uint8_t {
-    Text,    // characters: `bytes` in `encoding`, one column each
-    Tab,     // one tab, `columns` wide
-    Space,   // `columns` spaces, which a display marks (only with
-             // showWhiteSpace; otherwise spaces are characters of the Text
-             // runs, which makes fewer and longer runs)
-    LineEnd, // the line end (LF or CR LF, or the row's line-end segment):
-             // no column, always the last run
+    Text,           // characters: `bytes` in `encoding`, one column each
+    Tab,            // one tab, `columns` wide
+    Space,          // `columns` spaces, which a display marks (only with
+                    // showWhiteSpace; otherwise spaces are characters of the Text
+                    // runs, which makes fewer and longer runs)
+    CarriageReturn, // one carriage return, one column (only with
+                    // showWhiteSpace; otherwise a lone one is a Text run of no
+                    // bytes and that of CR LF part of the LineEnd); before a
+                    // LineEnd when it is the line end's
+    LineEnd,        // the line end (LF or CR LF, or the row's line-end
+                    // segment): no column, always the last run
+    Cut,            // the line goes on past the runs: no column, always the
+                    // last run, in place of a LineEnd
 };
 
 // One piece of a line with one look: a display draws it at `column` and
@@ -75,8 +90,8 @@ struct DisplayRun
     std::size_t column = 0;  // first column, counted in characters from 0
     std::size_t columns = 0; // columns taken
     // Text: the bytes to show, in `encoding` and without control bytes (a
-    // control byte comes as " ", a carriage return as nothing).  Tab and
-    // Space: the line's bytes.  LineEnd: none.
+    // control byte comes as " ", a carriage return as nothing).  Tab, Space
+    // and CarriageReturn: the line's bytes.  LineEnd and Cut: none.
     const char *bytes = nullptr;
     std::size_t size = 0;
 };
@@ -89,15 +104,18 @@ class DisplayRuns
 public:
     // The stored line (the text of a row: the line end included) up to and
     // including its first line feed; nothing is changed.  The encoding is
-    // that of the whole `size` bytes.
+    // that of the whole `size` bytes.  A line longer than MaxLineLength shows
+    // the bytes that NextLine gives a row, then a Cut.
     DisplayRuns(const char *bytes, std::size_t size, const LineStyle &style);
     DisplayRuns(const char *bytes, std::size_t size, LineEncoding encoding, const LineStyle &style);
 
     // A line as a row shows it: the bytes that `segments` cover of the
     // `length` shown bytes at `text`, each run marked as its segments are,
-    // then a line end when the segments hold one.  `encoding` is that of the
-    // whole line (LineEncodingOf its row text, as the report reads it; a
-    // painter may keep it per row).  Nothing past `length` bytes is read.
+    // then a line end or a Cut when the segments hold one.  `encoding` is
+    // that of the whole line (LineEncodingOf its row text, as the report
+    // reads it; a painter may keep it per row).  Nothing past `length` bytes
+    // is read but, when the segments hold a line end, the CR or LF at
+    // `length` that it stands for.
     DisplayRuns(const char *text, int length, const SegmentArray &segments, LineEncoding encoding,
                 const LineStyle &style);
 
@@ -124,6 +142,8 @@ private:
     bool SpaceRun(DisplayRun &run);
     bool NextOther(DisplayRun &run);
     void NextStretch();
+    void CutLongLine(std::size_t size);
+    bool TailRun(DisplayRun &run);
     bool EndLine(DisplayRun &run);
 
     const unsigned char *bytes_;
@@ -133,9 +153,13 @@ private:
     std::size_t tabStop_;
     unsigned char firstLetter_; // the lowest byte of Text runs: ' ' or '!'
     LineEncoding encoding_;
-    bool ascii_;           // every byte is below 0x80: a byte is a character
-    bool lineEnd_ = false; // a line end from the segments is still to come
-    bool lineEndMarked_ = false;
+    bool ascii_; // every byte is below 0x80: a byte is a character
+    bool showWhiteSpace_;
+    // What comes after the shown bytes and is still to come: nothing, the
+    // row's line end (its CR first when that shows), or the Cut.
+    enum class Tail : std::uint8_t { None, Return, LineEnd, Cut };
+    Tail tail_ = Tail::None;
+    bool tailMarked_ = false; // the line-end segment's mark
     // The segments: the stretch of equally marked ones that holds pos_ ends
     // at stop_ (never past end_; end_ itself without segments); the next
     // stretch starts with code segment_ at segmentPos_.

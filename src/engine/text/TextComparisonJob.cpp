@@ -27,11 +27,6 @@ constexpr int BuiltSides[] = {LeftSide, RightSide};
 // Lines prepared between two looks at the cancel request.
 constexpr std::size_t CancelStretch = 4096;
 
-bool IsLineEndByte(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
 bool EndsWithLineFeed(const std::unique_ptr<char[]> &buffer, std::int32_t size)
 {
     return size > 0 && buffer[size - 1] == '\n';
@@ -146,8 +141,8 @@ void TextComparisonJob::PrepareLeftSegments(std::size_t leftLines)
         if (line % CancelStretch == 0 && CancelRequested())
             return;
         const LineStep step = NextLine(cursor, end);
-        const bool lineEnd = cursor + step.length < end && IsLineEndByte(cursor[step.length]);
-        segmentPool_.Append(codes, BuildSegmentCodes(cursor, step.length, lineEnd, nullptr, codes));
+        const LineTail tail = LineTailOf(cursor, step, end);
+        segmentPool_.Append(codes, BuildSegmentCodes(cursor, step.length, tail, nullptr, codes));
         cursor = step.next;
     }
     preparedLines_ = leftLines;
@@ -301,10 +296,15 @@ void TextComparisonJob::BuildSegments(TextRow &row, int side, const std::uint8_t
     }
     const char *end = BufferEndOf(text);
     const int length = row.Length(side);
-    const bool hasLineEnd = end && text + length < end && IsLineEndByte(text[length]);
+    LineTail tail = LineTail::None;
+    if (end) {
+        LineStep step = NextLine(text, end);
+        step.length = static_cast<std::uint16_t>(length);
+        tail = LineTailOf(text, step, end);
+    }
     std::uint8_t codes[Segment::MaxCount];
-    row.SetSegments(
-        side, segmentPool_.Add(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes)));
+    row.SetSegments(side,
+                    segmentPool_.Add(codes, BuildSegmentCodes(text, length, tail, marks, codes)));
 }
 
 void TextComparisonJob::InlineDifferences(std::string_view a, std::string_view b,

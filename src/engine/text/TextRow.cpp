@@ -544,24 +544,55 @@ int GeneralCodes(const char *text, int length, bool hasLineEnd, const std::uint8
     return out.count;
 }
 
-} // namespace
-
-int BuildSegmentCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
-                      std::uint8_t *out)
+// Whether `count` codes (MaxCount, so some may have been left out) stand
+// for all `length` bytes and the line end when `lineEnd`.
+bool CoversLine(const std::uint8_t *codes, int count, int length, bool lineEnd)
 {
-    if (!marks) {
-        const int count = PlainAsciiCodes(text, length, hasLineEnd, out);
-        if (count >= 0)
-            return count;
+    if (lineEnd)
+        return (codes[count - 1] & Segment::TypeMask) == Segment::LineEnd;
+    int covered = 0;
+    for (int k = 0; k < count; ++k) {
+        const int type = codes[k] & Segment::TypeMask;
+        covered += type == Segment::Tab || type == Segment::Space ? 1 : type - Segment::RunBase;
     }
-    return GeneralCodes(text, length, hasLineEnd, marks, out);
+    return covered == length;
 }
 
-SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
+} // namespace
+
+int BuildSegmentCodes(const char *text, int length, LineTail tail, const std::uint8_t *marks,
+                      std::uint8_t *out)
+{
+    const bool lineEnd = tail == LineTail::LineEnd;
+    int count = -1;
+    if (!marks)
+        count = PlainAsciiCodes(text, length, lineEnd, out);
+    if (count < 0)
+        count = GeneralCodes(text, length, lineEnd, marks, out);
+    // A display must be able to tell that the line goes on: a Cut comes
+    // last, in place of the last code when there is no room.
+    if (tail == LineTail::Cut ||
+        (count == Segment::MaxCount && !CoversLine(out, count, length, lineEnd))) {
+        if (count == Segment::MaxCount)
+            --count;
+        out[count++] = Segment::Cut;
+    }
+    return count;
+}
+
+SegmentArray BuildSegmentArray(const char *text, int length, LineTail tail,
                                const std::uint8_t *marks)
 {
     std::uint8_t codes[Segment::MaxCount];
-    return SegmentArray(codes, BuildSegmentCodes(text, length, hasLineEnd, marks, codes));
+    return SegmentArray(codes, BuildSegmentCodes(text, length, tail, marks, codes));
+}
+
+LineTail LineTailOf(const char *text, const LineStep &step, const char *end)
+{
+    if (step.displayLength > step.length)
+        return LineTail::Cut;
+    const char *after = text + step.length;
+    return after < end && (*after == '\r' || *after == '\n') ? LineTail::LineEnd : LineTail::None;
 }
 
 LineStep NextLine(const char *cursor, const char *end)

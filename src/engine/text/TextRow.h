@@ -17,12 +17,15 @@ namespace lmx {
 namespace Segment {
 constexpr std::uint8_t Tab = 0;
 constexpr std::uint8_t Space = 1;
-constexpr std::uint8_t LineEnd = 2;  // present only when a CR or LF follows the shown text
+constexpr std::uint8_t LineEnd = 2; // present only when a CR or LF follows the shown text
+// The line goes on past the shown text (longer than MaxLineLength, or more
+// than MaxCount segments): always the last code, in place of a line end.
+constexpr std::uint8_t Cut = 3;
 constexpr std::uint8_t RunBase = 10; // RunBase + n: a run of n other bytes, n = 1..MaxRun
 constexpr int MaxRun = 117;
 constexpr std::uint8_t Marked = 0x80;
 constexpr std::uint8_t TypeMask = 0x7F;
-constexpr int MaxCount = 255; // a line needing more shows its first 255 segments
+constexpr int MaxCount = 255; // a line needing more shows its first 254 and a Cut
 } // namespace Segment
 
 // The segments of one line on one side: at most 255 codes.  A value type:
@@ -257,18 +260,31 @@ struct LineStep
 // EmptyLineText is an empty line of its own (end is not read).
 LineStep NextLine(const char *cursor, const char *end);
 
+// What follows the shown bytes of a line.
+enum class LineTail : std::uint8_t {
+    None,    // nothing: the last line of a file, without a line end
+    LineEnd, // the line end: a CR or LF is the next byte
+    Cut,     // more of the line, which is not shown
+};
+
+// The tail of the line at `text` that `step` measured in a buffer ending at
+// `end`.  A line longer than MaxLineLength is cut, even where a CR follows
+// the shown bytes.
+LineTail LineTailOf(const char *text, const LineStep &step, const char *end);
+
 // The display segments of one line: `length` shown bytes at `text`, then a
-// line-end segment when `hasLineEnd`.  `marks` is null (nothing marked) or
-// holds one mark per shown byte, plus one for the line end when
-// `hasLineEnd`; a non-zero mark sets Segment::Marked.  A line that is valid
+// line-end segment for the tail LineEnd, a Cut segment for Cut.  `marks` is
+// null (nothing marked) or holds one mark per shown byte, plus one for the
+// line end; a non-zero mark sets Segment::Marked.  A line that is valid
 // UTF-8 is never cut inside a character, and a character is marked when any
-// of its bytes is; other lines are taken byte by byte.
-SegmentArray BuildSegmentArray(const char *text, int length, bool hasLineEnd,
+// of its bytes is; other lines are taken byte by byte.  Codes that would not
+// fit in MaxCount end in a Cut after the first MaxCount - 1.
+SegmentArray BuildSegmentArray(const char *text, int length, LineTail tail,
                                const std::uint8_t *marks);
 
 // The same codes written to `out` (room for Segment::MaxCount); answers
 // their count.
-int BuildSegmentCodes(const char *text, int length, bool hasLineEnd, const std::uint8_t *marks,
+int BuildSegmentCodes(const char *text, int length, LineTail tail, const std::uint8_t *marks,
                       std::uint8_t *out);
 
 } // namespace lmx

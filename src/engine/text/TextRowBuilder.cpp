@@ -11,11 +11,6 @@ namespace {
 
 constexpr int BuiltSides[] = {LeftSide, RightSide};
 
-bool IsLineEndByte(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
 } // namespace
 
 std::vector<LanePlan> PlanLanes(const std::vector<Block> &blocks, bool resynchronising,
@@ -118,6 +113,7 @@ void TextRowBuilder::TakeLine(TextRow &row, int side)
     const LineStep step = NextLine(cursor, lane_.end[side]);
     row.SetLine(side, cursor, step.length);
     shown_[side] = step.displayLength;
+    tail_[side] = LineTailOf(cursor, step, lane_.end[side]);
     cursor = step.next;
 }
 
@@ -162,7 +158,8 @@ void TextRowBuilder::Finish(std::unique_ptr<TextRow> owned)
         // shows as a changed line end.
         std::string_view compared[SideCount];
         for (const int side : BuiltSides)
-            compared[side] = {row.Text(side), row.Length(side) + (HasLineEnd(row, side) ? 1u : 0u)};
+            compared[side] = {row.Text(side),
+                              row.Length(side) + (tail_[side] == LineTail::LineEnd ? 1u : 0u)};
         lane_.differ->Compare(compared[LeftSide], compared[RightSide], marks_[LeftSide],
                               marks_[RightSide]);
         for (const int side : BuiltSides)
@@ -186,10 +183,10 @@ SegmentArray TextRowBuilder::Segments(const TextRow &row, int side, const std::u
 {
     const char *text = row.Text(side);
     const int length = row.Length(side);
-    const bool lineEnd = HasLineEnd(row, side);
+    const LineTail tail = tail_[side];
     const char *left = row.Text(LeftSide);
     if (side == RightSide && !marks && left && row.Length(LeftSide) == length &&
-        HasLineEnd(row, LeftSide) == lineEnd && std::memcmp(left, text, length) == 0)
+        tail_[LeftSide] == tail && std::memcmp(left, text, length) == 0)
         return row.Segments(LeftSide);
     if (side == LeftSide &&
         static_cast<std::size_t>(lane_.lineNo[LeftSide]) < lane_.preparedLines) {
@@ -199,13 +196,7 @@ SegmentArray TextRowBuilder::Segments(const TextRow &row, int side, const std::u
             return prepared;
     }
     std::uint8_t codes[Segment::MaxCount];
-    return lane_.pool->Add(codes, BuildSegmentCodes(text, length, lineEnd, marks, codes));
-}
-
-bool TextRowBuilder::HasLineEnd(const TextRow &row, int side) const
-{
-    const char *after = row.Text(side) + row.Length(side);
-    return after < lane_.end[side] && IsLineEndByte(*after);
+    return lane_.pool->Add(codes, BuildSegmentCodes(text, length, tail, marks, codes));
 }
 
 } // namespace lmx

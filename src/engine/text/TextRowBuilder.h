@@ -62,10 +62,12 @@ private:
     bool Resynchronise(TextRow &row);
     void Finish(std::unique_ptr<TextRow> row);
     SegmentArray Segments(const TextRow &row, int side, const std::uint8_t *marks);
-    bool HasLineEnd(const TextRow &row, int side) const;
 
     RowLane lane_;
-    std::array<int, SideCount> shown_{}; // display length of the line just taken
+    // Of the line just taken on each side: its display length, uncut, and
+    // what follows its shown bytes.
+    std::array<int, SideCount> shown_{};
+    std::array<LineTail, SideCount> tail_{};
     std::array<std::vector<std::uint8_t>, SideCount> marks_;
     SegmentPool::Reader prepared_;
     std::size_t filled_ = 0; // slots filled
