@@ -54,7 +54,8 @@ expect_run 0 "" --folder-report -o "$OUT" "$NL/"$'d\xe9' "$NL/"$'d\xe9'
 D=$WORK/deep N=$(printf 'n%.0s' $(seq 200))
 mkdir -p "$D/l" "$D/r"
 for side in l r; do
-    (cd "$D/$side" && for _ in $(seq 25); do mkdir "$N" && cd "$N"; done && printf '%s\n' "$side" >f)
+    (cd "$D/$side" && for _ in $(seq 25); do mkdir "$N" && cd "$N"; done && printf '%s\n' "$side" >f &&
+        touch -d '2020-01-01 00:00:00' f)
 done
 expect_run 1 "" --folder-report --recursive --content=quick -o "$OUT" "$D/l" "$D/r"
 grep -q ">f <SMALL>(different contents)</SMALL>" "$OUT" || fail "deep tree: the file at the bottom differs"
