@@ -515,6 +515,12 @@ std::int64_t FileSize(const String &path)
     return static_cast<std::int64_t>(st.st_size);
 }
 
+String DescriptorPath(int fd)
+{
+    const std::string path = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+    return String(path, CodePage::Utf8);
+}
+
 bool GetFileInfo(const String &path, FileInfo &info, bool followLinks)
 {
     struct stat st;

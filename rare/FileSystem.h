@@ -100,6 +100,12 @@ std::int64_t ModificationTime(const String &path);
 // Sets the modification (and access) time of path, links followed.
 bool SetModificationTime(const String &path, std::int64_t seconds, long nanoseconds = 0);
 
+// The name under which a child of this process (run as the same user) opens
+// the file that `fd` has open here: /proc/PID/fd/N, which opens that very
+// file afresh (an offset of its own) whatever has become of its path since,
+// even a path too long for the kernel.
+String DescriptorPath(int fd);
+
 // ---- Creating and deleting ----
 
 // Creates the folder and every missing parent; an existing folder is success,

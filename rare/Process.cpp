@@ -5,7 +5,9 @@
 #include "rare/Report.h"
 #include "rare/UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -150,11 +152,10 @@ Process::~Process()
     }
 }
 
-// Only the owner reaps its child, and it calls this before reaping: the pid
-// (and the group it leads) cannot have been given to another process yet.
 void Process::Kill() const
 {
-    ::kill(leadsGroup_ ? -pid_ : pid_, SIGKILL);
+    if (pid_ > 0)
+        ::kill(leadsGroup_ ? -pid_ : pid_, SIGKILL);
 }
 
 bool Process::Start(const String &program, const std::vector<String> &arguments,
@@ -208,37 +209,69 @@ bool Process::Start(const String &program, const std::vector<String> &arguments,
     return true;
 }
 
-bool Process::AwaitEndOrCancel(const CancelFlag &cancel) const
+namespace {
+
+bool AnyRequested(std::initializer_list<const CancelFlag *> stops)
 {
-    // A pidfd becomes readable when the child ends; without one (an old
-    // kernel, a sandbox) or without the flag's descriptor the wait looks
-    // again every few milliseconds.
-    const UniqueFd child(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
-    const int timeout = child && cancel.Fd() >= 0 ? -1 : 10;
-    for (;;) {
-        if (cancel.IsRequested())
+    for (const CancelFlag *stop : stops)
+        if (stop && stop->IsRequested())
             return true;
+    return false;
+}
+
+} // namespace
+
+WaitEnd Process::Await(std::initializer_list<const CancelFlag *> stops, int milliseconds) const
+{
+    if (pid_ <= 0)
+        return WaitEnd::Ended;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    // A pidfd becomes readable when the child ends, a flag's eventfd when it
+    // is requested; without one of them (an old kernel, a sandbox) the wait
+    // looks again every few milliseconds.
+    const UniqueFd child(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
+    std::vector<pollfd> waits{{child.Get(), POLLIN, 0}};
+    bool looksAgain = !child;
+    for (const CancelFlag *stop : stops) {
+        if (!stop)
+            continue;
+        waits.push_back({stop->Fd(), POLLIN, 0});
+        looksAgain = looksAgain || stop->Fd() < 0;
+    }
+    for (;;) {
+        if (AnyRequested(stops))
+            return WaitEnd::Stopped;
         if (!child) {
             siginfo_t info{};
             if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
                 info.si_pid != 0)
-                return false; // ended (or not ours to wait for): Wait tells
+                return WaitEnd::Ended; // ended (or not ours to wait for): Wait tells
         }
-        pollfd waits[2] = {{child.Get(), POLLIN, 0}, {cancel.Fd(), POLLIN, 0}};
-        const int ready = ::poll(waits, 2, timeout);
+        int timeout = looksAgain ? 10 : -1;
+        if (milliseconds >= 0) {
+            // Rounded up, so that the wait never ends before the deadline.
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return WaitEnd::TimedOut;
+            timeout =
+                timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
+        }
+        const int ready = ::poll(waits.data(), waits.size(), timeout);
         if (ready < 0 && errno != EINTR) {
             LMX_WARNING("cannot wait for process %d: %s", static_cast<int>(pid_),
                         ErrorText(errno).ToUtf8().c_str());
-            return false; // Wait blocks without the flag then
+            return WaitEnd::Ended; // Wait blocks without the flags then
         }
         if (ready > 0 && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)))
-            return false;
+            return WaitEnd::Ended;
     }
 }
 
 ExitStatus Process::Wait(const CancelFlag &cancel)
 {
-    if (pid_ > 0 && AwaitEndOrCancel(cancel))
+    if (Await({&cancel}) != WaitEnd::Ended)
         Kill();
     return Wait();
 }

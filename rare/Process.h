@@ -6,6 +6,7 @@
 
 #include "rare/String.h"
 
+#include <initializer_list>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -28,6 +29,13 @@ struct ExitStatus
     bool Exited() const { return kind == Kind::Exited; }
     bool ExitedWith(int status) const { return kind == Kind::Exited && code == status; }
     bool Signaled() const { return kind == Kind::Signaled; }
+};
+
+// How a bounded wait for a child ended (Process::Await).
+enum class WaitEnd {
+    Ended,    // the child has ended (or none is owned): Wait reaps it at once
+    Stopped,  // one of the flags waited on was requested; the child still runs
+    TimedOut, // the time given passed; the child still runs
 };
 
 struct ProcessOptions
@@ -71,16 +79,21 @@ public:
     // ended: the answer is then how it died.  The caller tells a cancelled
     // run by the flag.
     ExitStatus Wait(const CancelFlag &cancel);
+    // Waits until the child has ended, one of `stops` (null entries are
+    // skipped) is requested, or `milliseconds` have passed (-1: no limit),
+    // whichever comes first; a flag requested before the call stops it at
+    // once.  Neither kills nor reaps the child: Wait does the reaping, after
+    // Kill for a child that is no longer wanted.
+    WaitEnd Await(std::initializer_list<const CancelFlag *> stops, int milliseconds = -1) const;
+    // SIGKILL to the child, and to its group when it leads one.  Only the
+    // owner reaps, after this: the pid cannot have been given to another
+    // process yet.
+    void Kill() const;
 
     bool IsRunning() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
 
 private:
-    // Until the child has ended or `cancel` is requested; does not reap it.
-    // Answers whether it was cancelled.
-    bool AwaitEndOrCancel(const CancelFlag &cancel) const;
-    void Kill() const;
-
     pid_t pid_ = -1;
     bool leadsGroup_ = false;
 };

@@ -1,16 +1,22 @@
 #include "src/engine/text/DiffRunner.h"
 
+#include "rare/CancelFlag.h"
 #include "rare/FileSystem.h"
+#include "rare/Process.h"
 #include "tests/engine/DiffTestFixture.h"
+#include "tests/engine/ProcessGroups.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -236,6 +242,52 @@ TEST_F(DiffRunnerTest, KilledRunLeavesNoOutputFile)
     EXPECT_EXIT(full(), testing::KilledBySignal(SIGKILL), "");
     EXPECT_EXIT(quiet(), testing::KilledBySignal(SIGKILL), "");
     EXPECT_TRUE(LeftInTemp().empty()) << LeftInTemp().front();
+}
+
+// -d has no time bound of its own: a run past its budget is killed with its
+// group and diff runs again with -H into a fresh file, which the answer
+// comes from; within the budget nothing changes.  The stand-in sleeps when
+// asked for -d and is the real diff otherwise.
+TEST_F(DiffRunnerTest, MinimalSearchPastItsBudgetGivesWayToTheHeuristic)
+{
+    const std::string realDiff = rare::FindProgram(u"diff").ToUtf8();
+    ASSERT_FALSE(realDiff.empty());
+    const rare::String left(Fixture("left.txt")), right(Fixture("right.txt"));
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "slow -d" : "quick -d");
+        InstallFakeDiff(std::string(slow ? "" : "exit_early=1\n") +
+                        "case \" $* \" in *' -d '*) [ -n \"$exit_early\" ] || { echo $$ > '" +
+                        tree_.Path("slow") + "'; printf '1c1\\n'; sleep 3600; };; esac\nexec '" +
+                        realDiff + "' \"$@\"");
+        rare::CancelFlag watchdog;
+        std::thread guard([&watchdog] {
+            for (int i = 0; i < 1000 && !watchdog.IsRequested(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            watchdog.Request();
+        });
+        lmx::DiffRun run;
+        run.cancel = &watchdog;
+        run.minimalBudgetMs = 200;
+        std::vector<Block> blocks;
+        testing::internal::CaptureStderr();
+        const lmx::ResultCode code = lmx::DiffFiles(left, right, {}, blocks, run);
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        const bool timedOut = watchdog.IsRequested();
+        watchdog.Request();
+        guard.join();
+        ASSERT_FALSE(timedOut) << "the -d run was waited for";
+        EXPECT_EQ(code, lmx::ResultCode::Done);
+        EXPECT_EQ(blocks, WorkedExample) << "the answer of the -H run alone";
+        EXPECT_EQ(run.gaveUpMinimal, slow);
+        EXPECT_EQ(warnings.find("may not be minimal") != std::string::npos, slow) << warnings;
+        if (slow) {
+            pid_t group = 0;
+            std::ifstream(tree_.Path("slow")) >> group;
+            ASSERT_GT(group, 0);
+            EXPECT_TRUE(lmx::test::GroupEnds(group));
+        }
+        EXPECT_TRUE(LeftInTemp().empty());
+    }
 }
 
 TEST_F(DiffRunnerTest, OutputFileThatCannotBeOpened)

@@ -175,6 +175,45 @@ TEST(Process, OwnGroupIsKilledWholeOnCancelOrByItsOwner)
     }
 }
 
+// A bounded wait ends first at whichever comes first: the child's end, a
+// request on any of the flags, or the time given; it never kills or reaps.
+TEST(Process, AwaitEndsAtTheEndAFlagOrTheTime)
+{
+    using std::chrono::milliseconds;
+    const auto elapsedMs = [](std::chrono::steady_clock::time_point since) {
+        return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - since)
+            .count();
+    };
+    rare::Process quick;
+    ASSERT_TRUE(quick.Start(u"/bin/sh", {u"-c", u"exit 3"}));
+    rare::CancelFlag never;
+    EXPECT_EQ(quick.Await({&never, nullptr}, 10000), rare::WaitEnd::Ended);
+    EXPECT_TRUE(quick.Wait().ExitedWith(3));
+    EXPECT_EQ(quick.Await({&never}), rare::WaitEnd::Ended) << "no child";
+
+    rare::Process slow;
+    ASSERT_TRUE(slow.Start(u"/bin/sleep", {u"30"}));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(slow.Await({&never}, 100), rare::WaitEnd::TimedOut);
+    EXPECT_GE(elapsedMs(start), 100);
+    EXPECT_LT(elapsedMs(start), 5000);
+    rare::CancelFlag second;
+    std::thread asker([&second] {
+        std::this_thread::sleep_for(milliseconds(50));
+        second.Request();
+    });
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(slow.Await({&never, &second}, 20000), rare::WaitEnd::Stopped);
+    asker.join();
+    EXPECT_LT(elapsedMs(start), 5000);
+    EXPECT_EQ(slow.Await({&second}), rare::WaitEnd::Stopped) << "a request made before";
+    EXPECT_EQ(::kill(slow.Pid(), 0), 0) << "still running";
+    slow.Kill();
+    const ExitStatus status = slow.Wait();
+    EXPECT_TRUE(status.Signaled());
+    EXPECT_EQ(status.code, SIGKILL);
+}
+
 // PATH lookup: only absolute entries count, so a program planted in the
 // current folder or a relative one is never found.
 TEST(FindProgram, SkipsEmptyAndRelativeEntries)

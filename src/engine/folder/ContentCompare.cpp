@@ -1,5 +1,6 @@
 #include "src/engine/folder/ContentCompare.h"
 
+#include "rare/FileSystem.h"
 #include "rare/PathAt.h"
 #include "rare/UniqueFd.h"
 #include "src/engine/job/ComparisonSettings.h"
@@ -112,15 +113,6 @@ bool MayMatchOtherBytes(const ComparisonSettings &settings)
            settings.ignoreCase;
 }
 
-// The name under which diff, a child of this process, reads a file open
-// here: the very file whose bytes were compared, whatever its path (even
-// one too long for the kernel).
-rare::String DescriptorPath(int fd)
-{
-    const std::string path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd);
-    return rare::String(path, rare::CodePage::Utf8);
-}
-
 // diff's quiet answer on two open files: true when it finds a difference
 // or cannot answer.
 bool DiffFindsDifference(const InputPair &files, const ComparisonSettings &settings,
@@ -128,8 +120,9 @@ bool DiffFindsDifference(const InputPair &files, const ComparisonSettings &setti
 {
     bool differ = true;
     // A failed run has been reported; the bytes differ all the same.
-    return DiffQuietly(DescriptorPath(files.left.Fd()), DescriptorPath(files.right.Fd()), settings,
-                       differ, cancel) != ResultCode::Done ||
+    return DiffQuietly(rare::DescriptorPath(files.left.Fd()),
+                       rare::DescriptorPath(files.right.Fd()), settings, differ,
+                       cancel) != ResultCode::Done ||
            differ;
 }
 

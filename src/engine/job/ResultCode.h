@@ -19,6 +19,7 @@ enum class ResultCode : int {
     MergeFileMissing = 104,   // the code of side 1; never produced by the text job
     RightFileMissing = 105,   // the same as 103 for the right file
     SaveFailed = 106,         // a side could not be saved
+    FileChanged = 107,        // a file changed while it was compared, and again when compared anew
     LeftFolderMissing = 300,  // missing, empty path, or cannot be listed
     MergeFolderMissing = 301, // reserved; never produced
     RightFolderMissing = 302,

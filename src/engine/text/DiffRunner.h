@@ -18,6 +18,35 @@ namespace lmx {
 // changes (-d); above it diff uses its heuristic for large files (-H).
 constexpr std::int64_t MinimalDiffLimit = 1048576;
 
+// How long a comparison lets diff search for a minimal set of changes: -d
+// has no bound of its own (two unrelated files of short lines below 1 MiB
+// take it more than a minute, -H a few seconds), so past this diff is
+// killed and run again with -H.
+constexpr int MinimalDiffBudgetMs = 2000;
+
+// How diff searches: "-d" or "-H".
+enum class DiffSearch { Minimal, Heuristic };
+
+// The search for a larger file size of `largerSize` (-1 when neither file
+// can be read): Minimal up to MinimalDiffLimit.
+DiffSearch SearchFor(std::int64_t largerSize);
+
+// What may cut a text comparison's diff run short, and what came of it.
+struct DiffRun
+{
+    // The comparison's cancel request: kills diff at once (answer Cancelled).
+    const rare::CancelFlag *cancel = nullptr;
+    // Made when diff's answer is no longer needed (the loader found the
+    // same bytes on both sides): kills diff at once (answer Cancelled too;
+    // the caller knows which it made).
+    const rare::CancelFlag *unneeded = nullptr;
+    // How long a -d run may take (-1: as long as it needs).
+    int minimalBudgetMs = MinimalDiffBudgetMs;
+    // Set when -d ran past its budget and the answer comes from -H: the
+    // differences may not be minimal.
+    bool gaveUpMinimal = false;
+};
+
 // The full path of the diff program: `diff` in the installation folder when
 // it is an executable regular file there, else the first `diff` on PATH
 // found through absolute entries only.  Empty when there is none.
@@ -29,6 +58,10 @@ rare::String FindDiffProgram();
 // `quiet`, then "--" and the two paths as given.
 std::vector<rare::String> DiffArguments(const rare::String &left, const rare::String &right,
                                         std::int64_t largerSize, bool quiet,
+                                        const ComparisonSettings &settings);
+// The same with the search chosen by the caller.
+std::vector<rare::String> DiffArguments(const rare::String &left, const rare::String &right,
+                                        DiffSearch search, bool quiet,
                                         const ComparisonSettings &settings);
 
 // Runs diff on `left` and `right` with standard output and standard error in
@@ -52,7 +85,14 @@ ResultCode RunDiff(const rare::String &left, const rare::String &right, const ra
 // status must agree with its output (1 with hunks, 0 without); when not, it
 // is 102 and `blocks` is left as it was.  With 0, `extent` (when given)
 // receives the extent of the hunks, which the caller holds against the
-// files' line counts.
+// files' line counts.  A -d run that takes longer than `run.minimalBudgetMs`
+// is killed and replaced by a -H run into a fresh file (`run.gaveUpMinimal`
+// then says so); a request on `run.cancel` or `run.unneeded` kills diff at
+// once.
+ResultCode DiffFiles(const rare::String &left, const rare::String &right,
+                     const ComparisonSettings &settings, std::vector<Block> &blocks, DiffRun &run,
+                     DiffExtent *extent = nullptr);
+// The same with the default budget and only a cancel request.
 ResultCode DiffFiles(const rare::String &left, const rare::String &right,
                      const ComparisonSettings &settings, std::vector<Block> &blocks,
                      const rare::CancelFlag *cancel = nullptr, DiffExtent *extent = nullptr);

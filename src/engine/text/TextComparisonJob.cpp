@@ -12,8 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -84,12 +82,13 @@ std::size_t CountLines(const char *begin, const char *end)
 
 } // namespace
 
-// The loader of Run, while diff runs: both files at once, then what needs
-// the files but not the blocks: the unmarked segments of every left line
-// (most rows show them unchanged, and their right line shares them when it
-// is the same) and memory for the rows, of which there are at least as many
-// as either file has lines.
-ResultCode TextComparisonJob::LoadAndPrepare()
+// The loader of Run, while diff runs: both files at once, whether they hold
+// the same bytes (diff is then stopped), and what needs the files but not
+// the blocks: the unmarked segments of every left line (most rows show them
+// unchanged, and their right line shares them when it is the same) and
+// memory for the rows, of which there are at least as many as either file
+// has lines.
+ResultCode TextComparisonJob::LoadAndPrepare(rare::CancelFlag *sameBytes)
 {
     ResultCode rightCode = ResultCode::Done;
     auto loadRight = [this, &rightCode] {
@@ -100,8 +99,12 @@ ResultCode TextComparisonJob::LoadAndPrepare()
     const bool apart =
         rare::StartThread(right, std::function<int()>(loadRight)) && rare::ResumeThread(right);
     const ResultCode leftCode = LoadSide(LeftSide);
-    if (!apart)
+    if (apart)
+        rare::WaitThread(right);
+    else
         loadRight();
+    if (leftCode == ResultCode::Done && rightCode == ResultCode::Done)
+        NoteSameBytes(sameBytes);
     std::size_t leftLines = 0;
     rare::ThreadHandle reserver;
     bool reserving = false;
@@ -114,8 +117,6 @@ ResultCode TextComparisonJob::LoadAndPrepare()
                     rare::ResumeThread(reserver);
         PrepareLeftSegments(leftLines);
     }
-    if (apart)
-        rare::WaitThread(right);
     if (reserving)
         rare::WaitThread(reserver);
     if (CancelRequested())
@@ -129,6 +130,15 @@ ResultCode TextComparisonJob::LoadAndPrepare()
     items.reserve(rows);
     TextRow::ReserveRows(rows); // what the reserver left to do
     return ResultCode::Done;
+}
+
+void TextComparisonJob::NoteSameBytes(rare::CancelFlag *sameBytes)
+{
+    sameBytes_ = size[LeftSide] == size[RightSide] &&
+                 std::memcmp(buffer[LeftSide].get(), buffer[RightSide].get(),
+                             static_cast<std::size_t>(size[LeftSide])) == 0;
+    if (sameBytes_ && sameBytes)
+        sameBytes->Request();
 }
 
 void TextComparisonJob::PrepareLeftSegments(std::size_t leftLines)
@@ -162,35 +172,88 @@ void TextComparisonJob::SwapSides()
 
 ResultCode TextComparisonJob::Run()
 {
-    for (const int side : BuiltSides) {
-        if (paths[side].IsEmpty() || !rare::FileExists(paths[side]))
-            return FileMissingCode(side);
+    // A file written to while it is compared is compared once more, as it
+    // is then; a second change gives up rather than chase a file that is
+    // always being written.
+    ResultCode code = CompareOnce();
+    if (code == ResultCode::FileChanged) {
+        ForgetFiles();
+        code = CompareOnce();
     }
+    if (code == ResultCode::FileChanged) {
+        for (const int side : BuiltSides) {
+            if (files_[side].Changed()) {
+                files_[side].SetChanged();
+                problem[side] = files_[side].Problem();
+            }
+        }
+    }
+    for (const int side : BuiltSides)
+        files_[side].Close();
+    return code;
+}
+
+// One comparison of the two files as they are now: FileChanged when one of
+// them changed meanwhile (nothing is built then).
+ResultCode TextComparisonJob::CompareOnce()
+{
+    // Both files are opened and checked before diff runs, so that a file
+    // that cannot be compared is named with its reason, and diff is given
+    // the very files checked: a pipe put in a file's place later cannot
+    // block it.
+    for (const int side : BuiltSides) {
+        if (!files_[side].Open(paths[side])) {
+            problem[side] = files_[side].Problem();
+            return FileMissingCode(side);
+        }
+    }
+    if (CancelRequested())
+        return ResultCode::Cancelled;
     // The files are loaded while diff runs: the two do not depend on each
     // other until the rows are built.
+    rare::CancelFlag sameBytes;
     ResultCode loadCode = ResultCode::Done;
     rare::ThreadHandle loader;
     const bool parallel = rare::StartThread(loader,
-                                            [this, &loadCode] {
-                                                loadCode = LoadAndPrepare();
+                                            [this, &loadCode, &sameBytes] {
+                                                loadCode = LoadAndPrepare(&sameBytes);
                                                 return 0;
                                             }) &&
                           rare::ResumeThread(loader);
-    if (!parallel)
+    if (!parallel) {
         loadCode = LoadFiles();
+        if (sameBytes_)
+            sameBytes.Request();
+    }
 
     std::vector<Block> blocks;
+    DiffRun run;
+    run.cancel = CancelRequest().get();
+    run.unneeded = &sameBytes;
+    run.minimalBudgetMs = minimalBudgetMs_;
     DiffExtent extent;
-    const ResultCode diffCode = DiffFiles(paths[LeftSide], paths[RightSide], Settings(), blocks,
-                                          CancelRequest().get(), &extent);
+    const ResultCode diffCode =
+        DiffFiles(rare::DescriptorPath(files_[LeftSide].Fd()),
+                  rare::DescriptorPath(files_[RightSide].Fd()), Settings(), blocks, run, &extent);
     if (parallel)
         rare::WaitThread(loader);
     if (CancelRequested())
         return ResultCode::Cancelled;
-    if (diffCode != ResultCode::Done)
-        return diffCode;
     if (loadCode != ResultCode::Done)
         return loadCode;
+    for (const int side : BuiltSides) {
+        if (files_[side].Changed()) {
+            LMX_WARNING("the %s file changed while it was being compared",
+                        side == LeftSide ? "left" : "right");
+            return ResultCode::FileChanged;
+        }
+    }
+    // The same bytes are the same under every option of diff: no
+    // difference, whatever diff said before it was stopped.
+    if (sameBytes_)
+        return BuildModel({});
+    if (diffCode != ResultCode::Done)
+        return diffCode;
     // A hunk beyond a file's end is no difference of these files: the
     // program in diff's place is broken.
     if (!extent.Fits(lineCount_[LeftSide], lineCount_[RightSide])) {
@@ -199,8 +262,29 @@ ResultCode TextComparisonJob::Run()
                     extent.left, lineCount_[LeftSide], extent.right, lineCount_[RightSide]);
         return ResultCode::DiffOutputUnusable;
     }
+    mayNotBeMinimal = run.gaveUpMinimal;
     // BuildModel numbers the lines as it makes the rows.
     return BuildModel(std::move(blocks));
+}
+
+void TextComparisonJob::ForgetFiles()
+{
+    items.clear();
+    lanePools_.clear();
+    segmentPool_.Clear();
+    preparedLines_ = 0;
+    for (const int side : BuiltSides) {
+        files_[side].Close();
+        buffer[side].reset();
+        size[side] = 0;
+        lineCount_[side] = 0;
+        readOnly[side] = false;
+        loadStamp[side] = {};
+        problem[side] = {};
+    }
+    loaded_ = false;
+    sameBytes_ = false;
+    mayNotBeMinimal = false;
 }
 
 ResultCode TextComparisonJob::LoadFiles()
@@ -212,6 +296,7 @@ ResultCode TextComparisonJob::LoadFiles()
         if (code != ResultCode::Done)
             return code;
     }
+    NoteSameBytes(nullptr);
     loaded_ = true;
     return ResultCode::Done;
 }
@@ -220,59 +305,16 @@ ResultCode TextComparisonJob::LoadSide(int side)
 {
     if (CancelRequested())
         return ResultCode::Cancelled;
-    if (!LoadFile(paths[side], buffer[side], size[side], loadStamp[side])) {
+    ComparedFile &file = files_[side];
+    if ((!file.IsOpen() && !file.Open(paths[side])) || !file.Load(buffer[side], size[side])) {
         LMX_WARNING("%s file not found", side == LeftSide ? "left" : "right");
+        problem[side] = file.Problem();
         return FileMissingCode(side);
     }
     lineCount_[side] = CountLines(buffer[side].get(), buffer[side].get() + size[side]);
+    loadStamp[side] = file.Stamp();
     readOnly[side] = rare::IsReadOnly(paths[side]);
     return ResultCode::Done;
-}
-
-bool TextComparisonJob::LoadFile(const rare::String &path, std::unique_ptr<char[]> &bytes,
-                                 std::int32_t &byteCount, rare::FileStamp &stamp)
-{
-    // Size and stamp come from the descriptor read, so they describe the
-    // very file whose bytes are loaded, whatever is renamed over the path
-    // meanwhile.  Opened without blocking: a pipe put in the file's place
-    // would wait for a writer.
-    const rare::UniqueFd fd(::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat status;
-    if (!fd || ::fstat(fd.Get(), &status) != 0) {
-        LMX_WARNING("could not open '%s'", path.ToUtf8().c_str());
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        LMX_WARNING("'%s' is not a file", path.ToUtf8().c_str());
-        return false;
-    }
-    if (status.st_size > INT32_MAX) {
-        LMX_WARNING("'%s' is too large to compare", path.ToUtf8().c_str());
-        return false;
-    }
-    const std::int32_t wanted = static_cast<std::int32_t>(status.st_size);
-    std::unique_ptr<char[]> loaded(new (std::nothrow) char[wanted > 0 ? wanted : 1]);
-    if (!loaded)
-        LMX_OUT_OF_MEMORY();
-    // One read normally does it; the loop only covers interrupted reads.
-    std::int32_t got = 0;
-    while (got < wanted) {
-        const ssize_t n = ::read(fd.Get(), loaded.get() + got, wanted - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::int32_t>(n);
-    }
-    if (got < wanted) {
-        LMX_WARNING("cannot read '%s'\n%s", path.ToUtf8().c_str(),
-                    rare::ErrorReport().ToUtf8().c_str());
-        return false;
-    }
-    bytes = std::move(loaded);
-    byteCount = wanted;
-    stamp = rare::StampOf(status);
-    return true;
 }
 
 const char *TextComparisonJob::BufferEndOf(const char *text) const

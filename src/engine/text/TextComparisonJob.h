@@ -3,6 +3,8 @@
 
 #include "rare/FileStamp.h"
 #include "src/engine/job/ComparisonJob.h"
+#include "src/engine/text/ComparedFile.h"
+#include "src/engine/text/DiffRunner.h"
 #include "src/engine/text/InlineDiffer.h"
 #include "src/engine/text/TextRow.h"
 
@@ -39,8 +41,14 @@ public:
     // Nothing is compared again.
     void SwapSides() override;
 
-    // The thread body: checks the paths, runs diff, parses its output, loads
-    // the files, builds and numbers the rows.
+    // The thread body: opens and checks both files, runs diff on them (on
+    // the descriptors opened, so that diff reads the very files checked)
+    // while it loads them, parses diff's output, and builds and numbers the
+    // rows.  Two files with the same bytes need no diff: its run is stopped
+    // once the loader has seen them, and every row is Same, as diff's empty
+    // answer would make them.  A file that changed meanwhile (its stamp
+    // before diff against its path after loading) is compared once more;
+    // when a file changes again the answer is FileChanged.
     ResultCode Run() override;
 
     // Loads both files (unless LoadFiles did already) and turns `blocks`
@@ -55,6 +63,9 @@ public:
     // Rows per builder when BuildModel builds a large model in stretches at
     // once (tests make it small to cover the stretches).
     void SetRowsPerBuilder(std::size_t rows) { rowsPerBuilder_ = rows; }
+    // How long diff may search for minimal differences (DiffRun); tests
+    // make it short.
+    void SetMinimalDiffBudget(int milliseconds) { minimalBudgetMs_ = milliseconds; }
 
     // Numbers the lines of sides 0 and 2 in row order.  A side that a row
     // leaves without a line gets -1 and does not advance its counter; a side
@@ -76,12 +87,6 @@ public:
 
     TextRow *RowAt(int index) const { return static_cast<TextRow *>(ItemAt(index)); }
 
-    // Reads the whole regular file at `path` in one read and stamps it (on
-    // the descriptor read).  False (with a warning) when it cannot be opened,
-    // is no regular file, is too large or cannot be read whole.
-    static bool LoadFile(const rare::String &path, std::unique_ptr<char[]> &buffer,
-                         std::int32_t &size, rare::FileStamp &stamp);
-
     // One mark per byte of a and b: 0 for bytes of their longest common
     // subsequence, 1 for the others.  a and b are the shown bytes plus the
     // first line-end byte when there is one.
@@ -97,6 +102,12 @@ public:
     // before it overwrites a file that has changed since (FileChangedSince).
     // Unknown for the merge side and before loading.
     std::array<rare::FileStamp, SideCount> loadStamp{};
+    // Why a side could not be compared, after a code 103, 105 or FileChanged;
+    // none for the other side and after success.
+    std::array<FileProblem, SideCount> problem{};
+    // diff's search for a minimal set of changes ran out of its time and the
+    // rows come from its heuristic: the differences may not be minimal.
+    bool mayNotBeMinimal = false;
     std::array<std::unique_ptr<char[]>, SideCount> buffer; // sides 0 and 2
     std::array<std::int32_t, SideCount> size{};
 
@@ -110,8 +121,14 @@ private:
     // The end of the buffer that holds `text` (an EmptyLineText included), or
     // null when no buffer does.
     const char *BufferEndOf(const char *text) const;
+    ResultCode CompareOnce();
+    // Back to before the files were opened, for a comparison anew.
+    void ForgetFiles();
     ResultCode LoadSide(int side);
-    ResultCode LoadAndPrepare();
+    ResultCode LoadAndPrepare(rare::CancelFlag *sameBytes);
+    // Notes whether both loaded files hold the same bytes, and then makes
+    // the request `sameBytes` (when given), which stops diff.
+    void NoteSameBytes(rare::CancelFlag *sameBytes);
     void PrepareLeftSegments(std::size_t leftLines);
 
     InlineDiffer differ_;     // one table for every pair of this job
@@ -125,7 +142,11 @@ private:
     // counts), as diff counts them.
     std::array<std::size_t, SideCount> lineCount_{};
     std::size_t rowsPerBuilder_ = 50000;
+    int minimalBudgetMs_ = MinimalDiffBudgetMs;
+    // Open from the start of a comparison until its end.
+    std::array<ComparedFile, SideCount> files_;
     bool loaded_ = false;
+    bool sameBytes_ = false;
 };
 
 } // namespace lmx

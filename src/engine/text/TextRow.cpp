@@ -113,6 +113,13 @@ SegmentArray SegmentPool::Append(const std::uint8_t *codes, int count)
     return block[0] > 0 ? SegmentArray::Shared(block) : SegmentArray();
 }
 
+void SegmentPool::Clear()
+{
+    chunks_.clear();
+    usedEnds_.clear();
+    next_ = end_ = nullptr;
+}
+
 const std::uint8_t *SegmentPool::UsedEnd(std::size_t chunk) const
 {
     return chunk < usedEnds_.size() ? usedEnds_[chunk] : next_;

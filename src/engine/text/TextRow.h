@@ -101,6 +101,8 @@ public:
     // The same, but an empty list is stored too, so that a Reader meets one
     // block per call.
     SegmentArray Append(const std::uint8_t *codes, int count);
+    // Drops every block: no array handed out before may be used again.
+    void Clear();
 
     // Walks the blocks in the order they were added, from the first.  Only
     // as many blocks as were there when the reading began may be read.
