@@ -31,7 +31,12 @@ int RunFolderReportCommand(const CommandLine &line)
     // The job's copies, as every level below reads them too.
     FolderComparator comparator(criteria, job.Settings());
     comparator.RememberFolderVerdicts();
+    // A termination signal stops the listing and the diff runs, also those
+    // of the deeper levels that the report lists.
+    comparator.SetCancel(&run.terminations.Stop());
     const ResultCode code = job.RunWith(comparator);
+    if (run.terminations.Caught() != 0)
+        return run.terminations.ExitStatus();
     if (code != ResultCode::Done) {
         const bool leftFailed = code == ResultCode::LeftFolderMissing;
         Complain("cannot read the " + std::string(leftFailed ? "left" : "right") + " folder " +
@@ -43,9 +48,13 @@ int RunFolderReportCommand(const CommandLine &line)
     FolderReportOptions options;
     options.colours = run.colours;
     options.recursive = line.recursive;
+    options.stop = &run.terminations.Stop();
     const rare::String output(line.output);
     std::string error;
-    if (!WriteFolderReport(job, comparator, output, options, &error)) {
+    const bool written = WriteFolderReport(job, comparator, output, options, &error);
+    if (run.terminations.Caught() != 0)
+        return run.terminations.ExitStatus();
+    if (!written) {
         Complain("cannot write the report " + rare::QuotedName(output) + ": " + error);
         return ExitTrouble;
     }

@@ -51,14 +51,15 @@ private:
     std::shared_ptr<Completion> completion_;
 };
 
-// Runs the comparison on its worker thread, as the windows do, and waits.
-std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare::String &right,
-                                           const AppSettings &settings, ResultCode &code)
+// Runs the comparison on its worker thread, as the windows do, and waits.  A
+// termination signal cancels it.
+std::unique_ptr<TextComparisonJob> Compare(HeadlessRun &run, ResultCode &code)
 {
     auto completion = std::make_shared<Completion>();
-    StartComparison(
-        std::make_unique<TextComparisonJob>(left, right, ComparisonSettingsFrom(settings)),
-        std::make_unique<WaitingSink>(completion));
+    run.terminations.Watch(
+        StartComparison(std::make_unique<TextComparisonJob>(run.left, run.right,
+                                                            ComparisonSettingsFrom(run.settings)),
+                        std::make_unique<WaitingSink>(completion)));
     std::unique_lock<std::mutex> lock(completion->mutex);
     completion->done.wait(lock, [&] { return completion->finished; });
     code = completion->code;
@@ -66,8 +67,19 @@ std::unique_ptr<TextComparisonJob> Compare(const rare::String &left, const rare:
         static_cast<TextComparisonJob *>(completion->job.release()));
 }
 
+// A file's part in a failure: "the left file 'X': reason".
+std::string FileAndProblem(const TextComparisonJob &job, int side, const rare::String &path)
+{
+    std::string reason = FileProblemText(job.problem[side]);
+    if (reason.empty())
+        reason = "missing, not a file, or unreadable";
+    return std::string(side == LeftSide ? "the left file " : "the right file ") +
+           rare::QuotedName(path) + ": " + reason;
+}
+
 // What went wrong in a comparison that did not finish, in one line.
-std::string FailureText(ResultCode code, const rare::String &left, const rare::String &right)
+std::string FailureText(ResultCode code, const TextComparisonJob &job, const rare::String &left,
+                        const rare::String &right)
 {
     switch (code) {
     case ResultCode::DiffMissing:
@@ -77,11 +89,13 @@ std::string FailureText(ResultCode code, const rare::String &left, const rare::S
     case ResultCode::DiffOutputUnusable:
         return "the diff program failed or its output is unusable";
     case ResultCode::LeftFileMissing:
-        return "cannot read the left file " + rare::QuotedName(left) +
-               " (missing, not a file, or unreadable)";
+        return "cannot read " + FileAndProblem(job, LeftSide, left);
     case ResultCode::RightFileMissing:
-        return "cannot read the right file " + rare::QuotedName(right) +
-               " (missing, not a file, or unreadable)";
+        return "cannot read " + FileAndProblem(job, RightSide, right);
+    case ResultCode::FileChanged:
+        return "cannot compare " + (job.problem[LeftSide].IsNone()
+                                        ? FileAndProblem(job, RightSide, right)
+                                        : FileAndProblem(job, LeftSide, left));
     default:
         return "the comparison failed (code " + std::to_string(static_cast<int>(code)) + ")";
     }
@@ -141,17 +155,26 @@ int RunReportCommand(const CommandLine &line)
     if (!PrepareHeadlessRun(line, run))
         return ExitTrouble;
     ResultCode code;
-    std::unique_ptr<TextComparisonJob> job = Compare(run.left, run.right, run.settings, code);
+    std::unique_ptr<TextComparisonJob> job = Compare(run, code);
+    if (run.terminations.Caught() != 0)
+        return run.terminations.ExitStatus();
     if (code != ResultCode::Done) {
-        Complain(FailureText(code, run.left, run.right));
+        Complain(FailureText(code, *job, run.left, run.right));
         return ExitTrouble;
     }
+    if (line.verbose && job->mayNotBeMinimal)
+        Complain("the differences may not be minimal: diff -d took too long, so diff -H was used");
 
     const rare::String output(line.output);
     ReportOptions options = ReportOptionsFrom(run.settings, run.colours);
     options.differenceCount = job->CountDifferences();
+    options.stop = &run.terminations.Stop();
     std::string error;
-    if (!WriteReport(line.report, *job, run.left, run.right, output, options, &error)) {
+    const bool written =
+        WriteReport(line.report, *job, run.left, run.right, output, options, &error);
+    if (run.terminations.Caught() != 0)
+        return run.terminations.ExitStatus();
+    if (!written) {
         Complain("cannot write the report " + rare::QuotedName(output) + ": " + error);
         return ExitTrouble;
     }

@@ -3,6 +3,7 @@
 
 #include "rare/String.h"
 #include "src/CommandLine.h"
+#include "src/TerminationWatch.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
 #include "src/platform/StartUp.h"
@@ -22,6 +23,8 @@ int RunReportCommand(const CommandLine &line);
 // What a headless mode runs with, made ready by PrepareHeadlessRun.
 struct HeadlessRun
 {
+    // First, so that the signals are blocked before any thread starts.
+    TerminationWatch terminations;
     StartUp startUp;
     AppSettings settings;
     Colours colours;

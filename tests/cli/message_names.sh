@@ -16,7 +16,7 @@ expect_one_line() {
 }
 
 long=$WORK/$(head -c 100000 /dev/zero | tr '\0' d)/missing.txt
-expect_run 2 "^lorrimax: cannot read the left file '$WORK/d+…d+/missing.txt' \(" \
+expect_run 2 "^lorrimax: cannot read the left file '$WORK/d+…d+/missing.txt': File name too long$" \
     --report=all -o "$OUT" "$long" "$WORK/a.txt"
 expect_one_line "a 100 KB path"
 expect_run 2 "^lorrimax: cannot read the left folder '$WORK/d+…d+/missing.txt' \(" \
@@ -27,7 +27,7 @@ expect_run 2 "^lorrimax: unknown option '--x+…x+'$" "--$(head -c 100000 /dev/z
 [ "$(head -n 1 "$WORK/stderr" | wc -c)" -le 1000 ] || fail "a 100 KB option: a short line"
 
 hostile=$WORK/$'bad\nname\e[2J.txt'
-expect_run 2 "^lorrimax: cannot read the right file '$WORK/bad\\\\nname\\\\x1b\\[2J.txt' \(" \
+expect_run 2 "^lorrimax: cannot read the right file '$WORK/bad\\\\nname\\\\x1b\\[2J.txt': No such" \
     --report=all -o "$OUT" "$WORK/a.txt" "$hostile"
 expect_one_line "a missing file named with a line feed and an escape"
 expect_run 2 "^lorrimax: cannot write the report '$WORK/no/bad\\\\nname\\\\x1b\\[2J.txt': " \

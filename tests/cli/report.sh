@@ -102,6 +102,45 @@ grep -q "<A HREF=\"file://$WORK/%3Cb%E9%3E.txt\">" "$PAGE" || fail "the link car
 expect_run 2 "^lorrimax: cannot read the left file '$WORK/gone"$'\xef\xbf\xbd'"\\\\nx.txt'" \
     --report=all -o "$WORK/gone.html" "$WORK/"$'gone\xff\nx.txt' "$WORK/a.txt"
 [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "a line break in a name stays in one line"
+# The cause of a file that cannot be compared, found before diff runs: the
+# system's reason, or the size limit (a sparse file of 2.2 GB costs nothing).
+truncate -s 2200000000 "$WORK/huge.txt"
+expect_run 2 "^lorrimax: cannot read the left file '$WORK/huge.txt': larger than 2 GiB$" \
+    --report=all -o "$OUT" "$WORK/huge.txt" "$R"
+expect_run 2 "^lorrimax: cannot read the right file '$WORK/missing.txt': No such file or directory$" \
+    --report=all -o "$OUT" "$L" "$WORK/missing.txt"
+cp "$L" "$WORK/locked.c"
+chmod 0 "$WORK/locked.c"
+chmod 711 "$WORK"
+if [ "$(id -u)" -eq 0 ]; then
+    # Root reads every file: the run is made as nobody.
+    as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+    as_other=()
+fi
+"${as_other[@]}" "$LMX" --report=all -o "$WORK/never.html" "$WORK/locked.c" "$R" 2>"$WORK/stderr"
+[ $? -eq 2 ] || fail "unreadable left file: status 2"
+grep -q "^lorrimax: cannot read the left file '$WORK/locked.c': Permission denied$" \
+    "$WORK/stderr" || fail "unreadable left file: $(head -c 300 "$WORK/stderr")"
+chmod 700 "$WORK"
+# A /proc file reports no size; it is read to its end all the same.
+cp /proc/version "$WORK/version.txt"
+expect_run 0 "" --report=all -o "$WORK/proc.html" /proc/version "$WORK/version.txt"
+grep -qF "$(head -c 20 /proc/version)" "$WORK/proc.html" || fail "/proc/version's text in the report"
+
+# diff -d has a time budget: past it diff -H answers, and --verbose says the
+# differences may not be minimal.  The stand-in sleeps when asked for -d.
+mkdir -p "$WORK/slow-minimal"
+cat >"$WORK/slow-minimal/diff" <<SCRIPT
+#!/bin/sh
+case " \$* " in *" -d "*) exec sleep 3600 ;; esac
+exec "$(command -v diff)" "\$@"
+SCRIPT
+chmod +x "$WORK/slow-minimal/diff"
+PATH=$WORK/slow-minimal:$PATH expect_run 1 "^lorrimax: the differences may not be minimal" \
+    --verbose --report=all -o "$WORK/slow.html" "$WORK/a.txt" "$WORK/b.txt"
+grep -q '<B>1 ' "$WORK/slow.html" || fail "slow -d: the answer of -H"
+
 mkdir -p "$WORK/empty-path"
 PATH=$WORK/empty-path "$LMX" --report=all -o "$OUT" "$L" "$R" 2>"$WORK/stderr"
 [ $? -eq 2 ] || fail "no diff program: status 2"

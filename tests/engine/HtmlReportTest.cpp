@@ -1,12 +1,15 @@
 #include "src/engine/report/HtmlReport.h"
 
+#include "rare/CancelFlag.h"
 #include "rare/Resources.h"
 #include "src/engine/text/TextComparisonJob.h"
+#include "tests/engine/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -334,6 +337,25 @@ TEST_F(HtmlReportTest, UnwritableTargetKeepsTheOldReport)
     const std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_NE(warning.find("could not open '" + target + "'"), std::string::npos) << warning;
     EXPECT_EQ(error, "No such file or directory");
+}
+
+// A run told to stop (a termination signal in the headless modes) drops the
+// page it was making: the old report stays, and no temporary file does.
+TEST_F(HtmlReportTest, StopRequestKeepsTheOldReport)
+{
+    auto job = MakeJob({{RowKind::Different, "a\n", "b\n"}});
+    const std::string target = folder_ + "/report.html";
+    lmxtest::WriteText(target, "old report");
+    rare::CancelFlag stop;
+    stop.Request();
+    lmx::ReportOptions options = options_;
+    options.stop = &stop;
+    EXPECT_FALSE(lmx::WriteReport(ReportLayout::All, *job, u"/a", u"/b",
+                                  rare::String(target.c_str()), options));
+    EXPECT_EQ(lmxtest::ReadText(target), "old report");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // Long pages are made on several threads: the rows still come in order.

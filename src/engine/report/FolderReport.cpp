@@ -180,7 +180,7 @@ bool WriteFolderReport(const FolderComparisonJob &job, FolderComparator &compara
                         options.time);
         FolderReportWriter(out, comparator, options).WriteTree(job);
         WriteReportEnd(out);
-        written = out.Close();
+        written = !Stopped(options.stop) && out.Close();
     }
     if (!written && error)
         *error = out.Error();

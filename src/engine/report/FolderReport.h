@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace rare {
+class CancelFlag;
+}
+
 namespace lmx {
 
 class FolderComparator;
@@ -23,6 +27,9 @@ struct FolderReportOptions
     // first, each as a table of its own headed by its relative path.  Links
     // to folders are not entered.
     bool recursive = false;
+    // Once requested (borrowed; null for none), the page is dropped instead
+    // of replacing its target: a run told to stop leaves the old report.
+    const rare::CancelFlag *stop = nullptr;
 };
 
 // The note beside a name on `side` of a Different row: "(" the parts joined

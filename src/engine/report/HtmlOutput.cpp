@@ -54,6 +54,11 @@ void AppendHtmlColour(std::string &out, std::uint32_t colour)
     }
 }
 
+bool Stopped(const rare::CancelFlag *stop)
+{
+    return stop && stop->IsRequested();
+}
+
 // Large pages cost as much in write calls as in making their text, so the
 // two overlap: the maker hands a full buffer over and goes on in a second
 // one while this thread writes the first.  Only this thread writes to the

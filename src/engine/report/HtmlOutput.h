@@ -11,6 +11,7 @@
 #pragma once
 
 #include "rare/AtomicFile.h"
+#include "rare/CancelFlag.h"
 #include "rare/String.h"
 
 #include <cstddef>
@@ -25,6 +26,9 @@ namespace lmx {
 void AppendHtmlEscaped(std::string &out, std::string_view text);
 // Appends "#RRGGBB" for a colour held as 0x00BBGGRR.
 void AppendHtmlColour(std::string &out, std::uint32_t colour);
+// Whether a report's stop request (null for none) has been made: its page
+// is then dropped, not closed.
+bool Stopped(const rare::CancelFlag *stop);
 
 class HtmlOutput
 {

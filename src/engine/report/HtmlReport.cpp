@@ -303,7 +303,7 @@ bool WriteReport(ReportLayout layout, const TextComparisonJob &job, const rare::
         WriteReportHead(out, leftPath, rightPath, count, options.time);
         TextReportWriter(job, options).WriteBody(out, layout);
         WriteReportEnd(out);
-        written = out.Close();
+        written = !Stopped(options.stop) && out.Close();
     }
     if (!written && error)
         *error = out.Error();

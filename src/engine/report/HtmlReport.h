@@ -5,11 +5,15 @@
 
 #include "rare/Locale.h"
 #include "rare/String.h"
-#include "src/engine/settings/Colours.h"
 #include "src/engine/report/HtmlLine.h"
 #include "src/engine/report/ReportLayout.h"
+#include "src/engine/settings/Colours.h"
 
 #include <string>
+
+namespace rare {
+class CancelFlag;
+}
 
 namespace lmx {
 
@@ -26,6 +30,9 @@ struct ReportOptions
     rare::TimeValue time = 0; // the moment the head names; 0 is now
     // The difference count the comparison window keeps; -1: count the rows.
     int differenceCount = -1;
+    // Once requested (borrowed; null for none), the page is dropped instead
+    // of replacing its target: a run told to stop leaves the old report.
+    const rare::CancelFlag *stop = nullptr;
 };
 
 ReportOptions ReportOptionsFrom(const AppSettings &settings, const Colours &colours);
