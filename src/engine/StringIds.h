@@ -58,6 +58,8 @@ namespace lmx {
     X(StrDiffProgramNotStarted, 2107)                                                              \
     X(StrDiffOutputUnusable, 2108)                                                                 \
     X(StrSaveFailed, 2109)                                                                         \
+    X(StrFileChanged, 2110)                                                                        \
+    X(StrNotMinimal, 2111)                                                                         \
     X(StrFolderEmptyMessage, 2112)                                                                 \
     X(StrLeftFolderMissing, 2113)                                                                  \
     X(StrMergeFolderMissing, 2114)                                                                 \
