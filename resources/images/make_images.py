@@ -5,11 +5,11 @@
 
 strip152.png and strip151.png hold the command icons, 16 x 15 pixels each,
 side by side, on magenta (the transparent colour), in the order that
-src/ui/shell/MenuIcons.cpp gives them their commands.  window-100.png (the
-program), window-101.png (a file comparison) and window-103.png (a folder
-comparison) are 16 x 16 with transparency, window-100-32.png the program's
-icon at twice the size.  Only the standard library is needed; the PNG files
-are committed, so the build never runs this.
+src/ui/shell/MenuIcons.cpp gives them their commands.  window-101.png (a
+file comparison) and window-103.png (a folder comparison) are 16 x 16 with
+transparency.  (The program's own icon is desktop/icons/lorrimax.svg, whose
+PNG sizes the bundle takes.)  Only the standard library is needed; the PNG
+files are committed, so the build never runs this.
 """
 import os
 import struct
@@ -489,11 +489,6 @@ STRIP151 = [icon_help, icon_check_updates, icon_maker_web, icon_product_home, ic
 
 # ---- The window icons (16 x 16, transparent)
 
-def window_program(c):
-    document(c, 0, 0, 9, 13, [LEFT, LEFT, CHANGE, LEFT])
-    document(c, 6, 2, 15, 15, [RIGHT, CHANGE, RIGHT, RIGHT])
-
-
 def window_file(c):
     document(c, 0, 1, 7, 14, [LEFT, CHANGE])
     document(c, 8, 1, 15, 14, [RIGHT, CHANGE])
@@ -541,7 +536,5 @@ def icon(name, paint, scale=1):
 if __name__ == '__main__':
     strip('strip152.png', STRIP152)
     strip('strip151.png', STRIP151)
-    icon('window-100.png', window_program)
-    icon('window-100-32.png', window_program, 2)
     icon('window-101.png', window_file)
     icon('window-103.png', window_folder)

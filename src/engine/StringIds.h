@@ -87,6 +87,13 @@ namespace lmx {
     X(StrUpdateSizeMegabytes, 2206)                                                                \
     X(StrUpdateDownloadPrompt, 2207)                                                               \
     X(StrUpdateLanguage, 2209)                                                                     \
+    X(StrUpdateProgressText, 2210)                                                                 \
+    X(StrUpdateOfferTitle, 2211)                                                                   \
+    X(StrMakerHomeUrl, 2212)                                                                       \
+    X(StrSupportAddress, 2213)                                                                     \
+    X(StrAboutTitle, 2214)                                                                         \
+    X(StrAboutVersion, 2215)                                                                       \
+    X(StrAboutDescription, 2216)                                                                   \
     X(StrDescDeleteLine, 2300)                                                                     \
     X(StrDescDeleteBlock, 2301)                                                                    \
     X(StrDescCopyLineLeft, 2302)                                                                   \

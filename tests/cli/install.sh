@@ -15,7 +15,9 @@ ROOT=$DEST$PREFIX
 [ -d "$ROOT" ] || fail "nothing under DESTDIR$PREFIX: $(find "$DEST" -maxdepth 3)"
 
 # The layout.
-[ -x "$ROOT/bin/lorrimax" ] || fail "bin/lorrimax"
+for program in lorrimax lorrimax-windows; do
+    [ -x "$ROOT/bin/$program" ] || fail "bin/$program"
+done
 for file in share/lorrimax/lorrimax-resources.rcc share/lorrimax/manual/index.html \
     share/lorrimax/manual/support.html share/lorrimax/manual/feedback.html \
     share/applications/lorrimax.desktop share/icons/hicolor/scalable/apps/lorrimax.svg \
@@ -83,6 +85,23 @@ check_installed() {
 check_installed "$ROOT/bin/lorrimax" "installed"
 mv "$DEST" "$WORK/moved"
 check_installed "$WORK/moved$PREFIX/bin/lorrimax" "moved"
+
+# The windows start from the moved tree too: under a virtual display, the
+# main window shows, and a termination signal closes it with status 0 (a
+# missing bundle would have shown its box instead).
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    cat >"$WORK/windows.sh" <<'WINDOWS'
+"$1" "$2" "$3" >"$4" 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Lorrimax' | head -1)
+[ -n "$window" ] || { echo "no main window" >>"$4"; kill -9 "$pid"; exit 1; }
+kill -TERM "$pid"
+timeout 20 tail --pid="$pid" -f /dev/null || { kill -9 "$pid"; exit 1; }
+wait "$pid"
+WINDOWS
+    QT_QPA_PLATFORM=xcb xvfb-run -a bash "$WORK/windows.sh" "$WORK/moved$PREFIX/bin/lorrimax" \
+        "$L" "$R" "$WORK/windows.log" || fail "installed windows: $(head -c 300 "$WORK/windows.log")"
+fi
 # Without the tree's bundle the program says so: it was that bundle it used.
 rm "$WORK/moved$PREFIX/share/lorrimax/lorrimax-resources.rcc"
 "$WORK/moved$PREFIX/bin/lorrimax" --report=all -o "$WORK/out.html" "$L" "$R" 2>"$WORK/stderr"

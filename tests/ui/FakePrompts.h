@@ -16,7 +16,7 @@ namespace lmx {
 class FakePrompts : public Prompts
 {
 public:
-    enum class Kind { Ask, Inform, OpenFile, SaveFile, Folder, Colour };
+    enum class Kind { Ask, Inform, OpenFile, SaveFile, Folder, Colour, UpdateOffer };
     struct Question
     {
         Kind kind;
@@ -63,6 +63,13 @@ public:
             return false;
         colour = Take(colours, QColor());
         return true;
+    }
+
+    // OK when the answer queue's next button is Ok.
+    bool OfferUpdate(QWidget *, const QString &text) override
+    {
+        asked.push_back({Kind::UpdateOffer, text});
+        return Take(answers, QMessageBox::Cancel) == QMessageBox::Ok;
     }
 
     // The texts of the boxes shown, in order.

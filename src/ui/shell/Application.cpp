@@ -3,22 +3,24 @@
 #include "rare/DesktopServices.h"
 #include "rare/Registry.h"
 #include "rare/Report.h"
+#include "rare/Resources.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
-#include "src/engine/update/UpdateChecker.h"
 #include "src/platform/QtString.h"
 #include "src/platform/ResourceBundle.h"
+#include "src/ui/shell/AboutBox.h"
 #include "src/ui/shell/CommandId.h"
 #include "src/ui/shell/Commands.h"
 #include "src/ui/shell/CompletionRelay.h"
+#include "src/ui/shell/HelpPages.h"
 #include "src/ui/shell/MainFrame.h"
 #include "src/ui/shell/OpenRequest.h"
 #include "src/ui/shell/Prompts.h"
 #include "src/ui/shell/QtDesktopServices.h"
 #include "src/ui/shell/TerminationSignals.h"
+#include "src/ui/update/UpdateCheckFlow.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QThread>
 
 #include <cstdio>
@@ -30,25 +32,6 @@ namespace {
 
 // How long the comparison workers still running at exit may take to end.
 constexpr int WorkerExitWaitMs = 2000;
-
-const QEvent::Type CheckDoneType = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// The update checker's worker reports here; the answer is read on the
-// user-interface thread.
-class PostingUpdateSink : public UpdateCheckSink
-{
-public:
-    explicit PostingUpdateSink(QObject &receiver)
-        : receiver_(receiver)
-    {}
-    void CheckDone() override
-    {
-        QCoreApplication::postEvent(&receiver_, new QEvent(CheckDoneType));
-    }
-
-private:
-    QObject &receiver_;
-};
 
 // The fatal report's box; on another thread the report stays on standard
 // error alone, since a box belongs to the user-interface thread.
@@ -111,7 +94,7 @@ std::optional<int> Application::Start(const WindowsArguments &arguments)
     rare::SetDesktopServices(desktop_.get());
     startUp_.InstallProfile();
     startUp_.LoadSettings(LiveSettings(), TheColours());
-    QApplication::setWindowIcon(WindowIcon(MainFrame::FrameMenu));
+    QApplication::setWindowIcon(ApplicationIcon());
     icons_.Load();
 
     QString error;
@@ -134,12 +117,9 @@ std::optional<int> Application::Start(const WindowsArguments &arguments)
     frame_->show();
     frame_->repaint();
 
-    updateSink_ = std::make_unique<PostingUpdateSink>(*this);
-    updateChecker_ = std::make_unique<UpdateChecker>(*updateSink_);
-    std::vector<rare::String> noArguments;
-    updateChecker_->Start(noArguments, arguments.updateServer
-                                           ? rare::String(*arguments.updateServer)
-                                           : LiveSettings().UpdateServer());
+    updateCheck_ = std::make_unique<UpdateCheckFlow>();
+    updateCheck_->Start(arguments.updateServer ? rare::String(*arguments.updateServer)
+                                               : LiveSettings().UpdateServer());
     // The shared icon cache of the folder windows joins here.
 
     const OpenRequest request =
@@ -168,8 +148,8 @@ int Application::Shutdown(int code)
                      startUp_.Registry().ProfilePath().toLocal8Bit().constData());
     signals_.reset();
     frame_.reset();
-    if (updateChecker_)
-        updateChecker_->Stop();
+    if (updateCheck_)
+        updateCheck_->Stop();
     if (!relay_->WaitForWorkers(WorkerExitWaitMs)) {
         // A worker still holds its job: the static objects it may use must
         // not be destroyed under it.  Everything to keep is saved.
@@ -180,22 +160,19 @@ int Application::Shutdown(int code)
     return code;
 }
 
-void Application::customEvent(QEvent *event)
-{
-    if (event->type() != CheckDoneType)
-        return QObject::customEvent(event);
-    // No check dialog exists yet, so nothing is shown; the request is
-    // cleared all the same.
-    if (updateChecker_)
-        updateChecker_->OnCheckDone(false);
-}
-
 bool Application::Update(int id, CommandState &state)
 {
     switch (id) {
     case ID_NEW_FILE_COMPARISON:
     case ID_NEW_FOLDER_COMPARISON:
     case ID_APP_EXIT:
+    case ID_HELP_CONTENTS:
+    case ID_HELP_SUPPORT:
+    case ID_HELP_FEEDBACK:
+    case ID_PRODUCT_WEB_PAGE:
+    case ID_MAKER_WEB_SITE:
+    case ID_CHECK_FOR_UPDATES:
+    case ID_APP_ABOUT:
         state.enabled = true;
         return true;
     default:
@@ -215,6 +192,25 @@ void Application::Handle(int id)
     case ID_APP_EXIT:
         frame_->close();
         break;
+    case ID_HELP_CONTENTS:
+    case ID_HELP_SUPPORT:
+    case ID_HELP_FEEDBACK:
+        OpenHelp(HelpPageOf(id));
+        break;
+    case ID_PRODUCT_WEB_PAGE:
+        rare::OpenDocument(rare::LoadResString(StrProductHomeUrl));
+        break;
+    case ID_MAKER_WEB_SITE:
+        rare::OpenDocument(rare::LoadResString(StrMakerHomeUrl));
+        break;
+    case ID_CHECK_FOR_UPDATES:
+        updateCheck_->CheckNow(frame_.get());
+        break;
+    case ID_APP_ABOUT: {
+        AboutBox about(frame_.get());
+        about.exec();
+        break;
+    }
     default:
         break;
     }

@@ -30,8 +30,7 @@ class CompletionRelay;
 class MainFrame;
 class QtDesktopServices;
 class TerminationSignals;
-class UpdateChecker;
-class UpdateCheckSink;
+class UpdateCheckFlow;
 
 // What the windows take from the command line: the path arguments in
 // order, the switches they do not know (each told with message 2120), and
@@ -77,9 +76,6 @@ public:
     bool Update(int id, CommandState &state) override;
     void Handle(int id) override;
 
-protected:
-    void customEvent(QEvent *event) override;
-
 private:
     StartUp startUp_;
     MenuIcons icons_;
@@ -88,8 +84,7 @@ private:
     std::unique_ptr<QtDesktopServices> desktop_;
     std::unique_ptr<Commands> commands_;
     std::unique_ptr<MainFrame> frame_;
-    std::unique_ptr<UpdateCheckSink> updateSink_;
-    std::unique_ptr<UpdateChecker> updateChecker_;
+    std::unique_ptr<UpdateCheckFlow> updateCheck_;
     std::unique_ptr<TerminationSignals> signals_;
     bool started_ = false;
 };

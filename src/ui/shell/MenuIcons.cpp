@@ -60,7 +60,17 @@ QIcon MenuIcons::IconFor(int command) const
 
 QIcon WindowIcon(int resourceId)
 {
+    if (resourceId == 100)
+        return ApplicationIcon();
     return QIcon(QStringLiteral(":/images/window-%1.png").arg(resourceId));
+}
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/lorrimax-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace lmx

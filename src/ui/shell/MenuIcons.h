@@ -27,8 +27,11 @@ private:
     std::map<int, QIcon> icons_;
 };
 
-// The icon of a window kind by its resource id: 100 the main window, 101 a
-// file comparison, 103 a folder comparison.
+// The icon of a window kind by its resource id: 100 the main window (the
+// application icon), 101 a file comparison, 103 a folder comparison.
 QIcon WindowIcon(int resourceId);
+// The application icon in every size the bundle has: the windows', the
+// About box's, the one the desktop's menu shows.
+QIcon ApplicationIcon();
 
 } // namespace lmx

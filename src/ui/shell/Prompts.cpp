@@ -3,6 +3,7 @@
 #include "rare/Resources.h"
 #include "src/engine/StringIds.h"
 #include "src/platform/QtString.h"
+#include "src/ui/update/UpdateDialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -82,6 +83,12 @@ bool QtPrompts::ChooseColour(QWidget *parent, QColor &colour, QList<QColor> &cus
         return false;
     colour = chosen;
     return true;
+}
+
+bool QtPrompts::OfferUpdate(QWidget *parent, const QString &text)
+{
+    UpdateDialog dialog(text, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Prompts &ThePrompts()

@@ -39,6 +39,9 @@ public:
     // custom colours come from `customColours` and go back into it either
     // way.
     virtual bool ChooseColour(QWidget *parent, QColor &colour, QList<QColor> &customColours) = 0;
+    // The offer of a newer release, `text` shown as plain text with OK and
+    // Cancel; answers whether OK was pressed.
+    virtual bool OfferUpdate(QWidget *parent, const QString &text) = 0;
 };
 
 // Qt's message boxes (titled with the program's name) and choosers.
@@ -54,6 +57,7 @@ public:
                            const QString &filters) override;
     QString ChooseFolder(QWidget *parent, const QString &title, const QString &start) override;
     bool ChooseColour(QWidget *parent, QColor &colour, QList<QColor> &customColours) override;
+    bool OfferUpdate(QWidget *parent, const QString &text) override;
 };
 
 // The installed prompts; QtPrompts until SetPrompts installs others.
