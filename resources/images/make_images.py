@@ -6,10 +6,13 @@
 strip152.png and strip151.png hold the command icons, 16 x 15 pixels each,
 side by side, on magenta (the transparent colour), in the order that
 src/ui/shell/MenuIcons.cpp gives them their commands.  window-101.png (a
-file comparison) and window-103.png (a folder comparison) are 16 x 16 with
-transparency.  (The program's own icon is desktop/icons/lorrimax.svg, whose
-PNG sizes the bundle takes.)  Only the standard library is needed; the PNG
-files are committed, so the build never runs this.
+file comparison), window-103.png (a folder comparison) and window-111.png
+(the display page of the options) are 16 x 16 with transparency;
+marker150.png marks the fixed-pitch faces of the font list, 15 x 12 on white,
+its transparent colour.  (The program's own icon is
+desktop/icons/lorrimax.svg, whose PNG sizes the bundle takes.)  Only the
+standard library is needed; the PNG files are committed, so the build never
+runs this.
 """
 import os
 import struct
@@ -499,6 +502,29 @@ def window_folder(c):
     folder(c, 8, 3, 15, 13)
 
 
+def window_display(c):
+    """The display options: a screen showing the row colours."""
+    c.fill(0, 1, 15, 11, INK)
+    c.fill(1, 2, 14, 10, WHITE)
+    for y, (left, right) in zip((3, 5, 7, 9), ((LEFT, WHITE), (CHANGE, CHANGE),
+                                            (WHITE, RIGHT), (LEFT, WHITE))):
+        c.line(2, y, 6, y, left)
+        c.line(9, y, 13, y, right)
+    c.fill(6, 12, 9, 13, GREY)
+    c.line(3, 14, 12, 14, INK)
+
+
+# ---- The font list's marker of fixed-pitch faces (15 x 12 on white, the
+# transparent colour): three letters in cells of one width.
+
+def marker_fixed_pitch(c):
+    c.frame(0, 1, 14, 11, GREY)
+    for x in (5, 9):
+        c.line(x, 2, x, 10, LIGHT)
+    for x0 in (1, 5, 9):
+        c.art(x0 + 1, 3, [" # ", "# #", "###", "# #", "# #", "   "], {'#': BLUE})
+
+
 def write_png(path, canvas):
     raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in canvas.pixels)
 
@@ -538,3 +564,7 @@ if __name__ == '__main__':
     strip('strip151.png', STRIP151)
     icon('window-101.png', window_file)
     icon('window-103.png', window_folder)
+    icon('window-111.png', window_display)
+    marker = Canvas(15, 12, WHITE)
+    marker_fixed_pitch(marker)
+    write_png(os.path.join(HERE, 'marker150.png'), marker)

@@ -109,6 +109,44 @@ namespace lmx {
     X(StrMenuView, 2403)                                                                           \
     X(StrMenuWindow, 2404)                                                                         \
     X(StrMenuHelp, 2405)                                                                           \
+    X(StrOptionsTextPage, 2500)                                                                    \
+    X(StrOptionsFolderPage, 2501)                                                                  \
+    X(StrOptionsDisplayPage, 2502)                                                                 \
+    X(StrOptionsWhiteSpace, 2503)                                                                  \
+    X(StrOptionsCompareBlanks, 2504)                                                               \
+    X(StrOptionsIgnoreAllBlanks, 2505)                                                             \
+    X(StrOptionsIgnoreBlankAmount, 2506)                                                           \
+    X(StrOptionsIgnoreEmptyLines, 2507)                                                            \
+    X(StrOptionsIgnoreCase, 2508)                                                                  \
+    X(StrOptionsAskConfirmation, 2509)                                                             \
+    X(StrOptionsIgnoreNameCase, 2510)                                                              \
+    X(StrOptionsFolderUndo, 2511)                                                                  \
+    X(StrOptionsCompareSubfolders, 2512)                                                           \
+    X(StrOptionsCriteria, 2513)                                                                    \
+    X(StrOptionsCompareAttribs, 2514)                                                              \
+    X(StrOptionsCompareDate, 2515)                                                                 \
+    X(StrOptionsCompareSize, 2516)                                                                 \
+    X(StrOptionsCompareQuick, 2517)                                                                \
+    X(StrOptionsCompareFull, 2518)                                                                 \
+    X(StrOptionsCompareMissing, 2519)                                                              \
+    X(StrOptionsHideSame, 2520)                                                                    \
+    X(StrOptionsIncludeFilter, 2521)                                                               \
+    X(StrOptionsExcludeFilter, 2522)                                                               \
+    X(StrOptionsFilters, 2523)                                                                     \
+    X(StrOptionsTabStop, 2524)                                                                     \
+    X(StrOptionsFont, 2525)                                                                        \
+    X(StrOptionsFontSize, 2526)                                                                    \
+    X(StrOptionsPrinterFontSize, 2527)                                                             \
+    X(StrOptionsIdenticalMessage, 2528)                                                            \
+    X(StrOptionsDropDelete, 2529)                                                                  \
+    X(StrOptionsScrollToFirst, 2530)                                                               \
+    X(StrOptionsWrapAround, 2531)                                                                  \
+    X(StrOptionsHighlightChanges, 2532)                                                            \
+    X(StrOptionsColours, 2533)                                                                     \
+    X(StrOptionsLeftColour, 2534)                                                                  \
+    X(StrOptionsRightColour, 2535)                                                                 \
+    X(StrOptionsChangeColour, 2536)                                                                \
+    X(StrOptionsEmptyColour, 2537)                                                                 \
     X(StrPreviewPageNumber, 61507)
 
 enum StringId : int {

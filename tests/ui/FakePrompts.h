@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace lmx {
@@ -56,9 +57,13 @@ public:
         asked.push_back({Kind::Folder, title});
         return Take(paths, QString());
     }
-    bool ChooseColour(QWidget *, QColor &colour, QList<QColor> &) override
+    bool ChooseColour(QWidget *, QColor &colour, QList<QColor> &customColours) override
     {
         asked.push_back({Kind::Colour, QString()});
+        colourStarts.push_back(colour);
+        customColoursShown = customColours;
+        if (editCustomColours)
+            editCustomColours(customColours);
         if (colours.empty())
             return false;
         colour = Take(colours, QColor());
@@ -87,6 +92,11 @@ public:
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> paths;
     std::deque<QColor> colours;
+    // What the colour chooser was opened with, and what the user does to
+    // its custom colours (whether or not a colour is then chosen).
+    std::vector<QColor> colourStarts;
+    QList<QColor> customColoursShown;
+    std::function<void(QList<QColor> &)> editCustomColours;
 
 private:
     Prompts *previous_;

@@ -5,7 +5,9 @@
 #include "src/engine/StringIds.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
+#include "src/ui/options/OptionsDialog.h"
 #include "src/ui/shell/Captions.h"
+#include "src/ui/shell/ColourEvents.h"
 #include "src/ui/shell/CommandId.h"
 #include "src/ui/shell/MenuIcons.h"
 
@@ -21,6 +23,13 @@ ChildFrame::ChildFrame(Kind kind, QWidget *parent)
     , session_(this)
 {
     setMinimumSize(MinimumWidth, MinimumHeight);
+    // The views paint with the colours of the moment: a repaint shows new
+    // ones.
+    connect(&ColourEvents::Instance(), &ColourEvents::ColoursChanged, this, [this] {
+        update();
+        for (QWidget *child : findChildren<QWidget *>())
+            child->update();
+    });
 }
 
 ChildFrame::~ChildFrame() = default;
@@ -112,6 +121,7 @@ bool ChildFrame::Update(int id, CommandState &state)
 {
     switch (id) {
     case ID_WINDOW_CLOSE:
+    case ID_OPTIONS:
         state.enabled = true;
         return true;
     default:
@@ -121,9 +131,16 @@ bool ChildFrame::Update(int id, CommandState &state)
 
 void ChildFrame::Handle(int id)
 {
-    if (id == ID_WINDOW_CLOSE) {
+    switch (id) {
+    case ID_WINDOW_CLOSE:
         if (QMdiSubWindow *window = SubWindow())
             window->close();
+        break;
+    case ID_OPTIONS:
+        RunOptionsDialog(*this);
+        break;
+    default:
+        break;
     }
 }
 

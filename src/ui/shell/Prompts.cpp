@@ -76,7 +76,9 @@ bool QtPrompts::ChooseColour(QWidget *parent, QColor &colour, QList<QColor> &cus
     const int count = std::min<int>(customColours.size(), QColorDialog::customCount());
     for (int i = 0; i < count; ++i)
         QColorDialog::setCustomColor(i, customColours[i]);
-    const QColor chosen = QColorDialog::getColor(colour, parent);
+    // Qt's own chooser: a native one would not show the custom colours.
+    const QColor chosen =
+        QColorDialog::getColor(colour, parent, QString(), QColorDialog::DontUseNativeDialog);
     for (int i = 0; i < count; ++i)
         customColours[i] = QColorDialog::customColor(i);
     if (!chosen.isValid())
