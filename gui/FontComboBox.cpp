@@ -138,7 +138,8 @@ void FontComboBox::showPopup()
     measures.listLeft = popup->x();
     const QScreen *shown = screen();
     measures.screenRight = shown ? shown->geometry().right() : popup->geometry().right();
-    popup->resize(FontListWidth(measures), popup->height());
+    // Fixed: QFontComboBox fixes the list at 5/3 of the box on every resize.
+    popup->setFixedWidth(FontListWidth(measures));
 }
 
 int FontListWidth(const FontListMeasures &m)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QResource>
+#include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTest>
 
@@ -115,6 +116,24 @@ private slots:
                      ->sizeHint(QStyleOptionViewItem(), box.model()->index(sans, 0))
                      .height(),
                  20);
+    }
+
+    // A narrow box opens its list as wide as the names need.
+    void fontListOpensWideEnough()
+    {
+        FontComboBox box;
+        box.resize(80, 24);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.showPopup();
+        QWidget *list = box.view()->window();
+        QVERIFY(list->isVisible());
+        int widest = 0;
+        for (int i = 0; i < box.count(); ++i)
+            widest = std::max(widest, box.view()->fontMetrics().horizontalAdvance(box.itemText(i)));
+        QVERIFY(list->width() > widest + 2 * FontItemGeometry::NameLeft);
+        QVERIFY(list->x() + list->width() <= box.screen()->geometry().right() + 1);
+        box.hidePopup();
     }
 
     void fontListWidth_data()

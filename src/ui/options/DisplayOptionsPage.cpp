@@ -54,6 +54,7 @@ QComboBox *FontSizeBox(int control, int size)
     auto *box = Named(new QComboBox, control);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr); // "1" must stay 1, not become 10
     for (const int choice : FontSizeChoices)
         box->addItem(FontSizeText(choice));
     box->setCurrentIndex(-1);

@@ -34,6 +34,7 @@ QComboBox *MakeFilterBox(int control, const HistoryList &history)
     auto *box = Named(new QComboBox, control);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr); // a completed text would not be the text typed
     box->lineEdit()->setMaxLength(FilterTextLimit);
     for (const rare::String &entry : history.Entries())
         box->addItem(ToQString(entry));

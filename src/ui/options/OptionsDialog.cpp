@@ -36,6 +36,7 @@ OptionsDialog::OptionsDialog(AppSettings &settings, Colours &colours, QWidget *p
 {
     setWindowTitle(OptionsText(StrOptionsCaption));
     tabs_->setIconSize(QSize(16, 16));
+    tabs_->setUsesScrollButtons(false); // the dialog is as wide as its three tabs
     QWidget *const pages[] = {text_, folder_, display_};
     for (int page = 0; page < OptionsTabCount; ++page)
         tabs_->addTab(pages[page], WindowIcon(PageIcons[page]), OptionsText(PageTitles[page]));

@@ -23,13 +23,10 @@ ChildFrame::ChildFrame(Kind kind, QWidget *parent)
     , session_(this)
 {
     setMinimumSize(MinimumWidth, MinimumHeight);
-    // The views paint with the colours of the moment: a repaint shows new
-    // ones.
-    connect(&ColourEvents::Instance(), &ColourEvents::ColoursChanged, this, [this] {
-        update();
-        for (QWidget *child : findChildren<QWidget *>())
-            child->update();
-    });
+    // The views paint with the colours of the moment, so a repaint of the
+    // frame (which repaints the views inside it) shows new ones.
+    connect(&ColourEvents::Instance(), &ColourEvents::ColoursChanged, this,
+            qOverload<>(&QWidget::update));
 }
 
 ChildFrame::~ChildFrame() = default;
