@@ -120,6 +120,10 @@ private slots:
         }));
         QCOMPARE(LiveSettings().TabStop(), tabStop);
         QCOMPARE(child->layouts, before + 2);
+        // Saved at the end of the run, so the choice survives a restart.
+        run->application->Shutdown(0);
+        run->started = false;
+        QVERIFY(run->profile.ProfileText().contains("TabStop=" + QByteArray::number(tabStop)));
     }
 
     void cancelLaysNothingOut()
