@@ -162,8 +162,10 @@ void DisplayOptionsPage::Accept(AppSettings &settings) const
     settings.SetPrinterFontSize(FontSizeFromText(printerFontSize_->currentText()));
     settings.SetTabStop(tabStop_->currentIndex() + 1);
     checks_.Write(settings);
-    for (std::size_t i = 0; i < colourButtons_.size(); ++i)
-        (colours_.*ColourSettings[i].set)(colourButtons_[i]->Colour());
+    for (std::size_t i = 0; i < colourButtons_.size(); ++i) {
+        const ColourSetting &setting = ColourSettings[i];
+        (colours_.*setting.set)(colourButtons_[i]->Colour());
+    }
 }
 
 } // namespace lmx
