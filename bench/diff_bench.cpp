@@ -28,8 +28,10 @@ void SpawnPlain(const std::vector<std::string> &argv, const std::string &output)
     }
 }
 
+// `baselineHeuristic`: the plain run is diff -H whatever the sizes (where
+// -d would take minutes, the plain run is what our run falls back to).
 bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::ComparisonSettings &settings,
-                           int runs, double target)
+                           int runs, double target, bool baselineHeuristic = false)
 {
     const bench::CorpusPair pair = bench::MakeCorpus(spec);
     const rare::String left(pair.left);
@@ -41,22 +43,27 @@ bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::ComparisonS
     }
     std::vector<std::string> argv{program.ToUtf8()};
     const std::int64_t larger = std::max(rare::FileSize(left), rare::FileSize(right));
-    for (const rare::String &a : lmx::DiffArguments(left, right, larger, false, settings))
+    const lmx::DiffSearch search =
+        baselineHeuristic ? lmx::DiffSearch::Heuristic : lmx::SearchFor(larger);
+    for (const rare::String &a : lmx::DiffArguments(left, right, search, false, settings))
         argv.push_back(a.ToUtf8());
     const std::string plainOutput = bench::CorpusFolder() + "/plain-output.txt";
 
     std::size_t blockCount = 0;
+    bool gaveUpMinimal = false;
     bench::CaseResult result;
     result.target = target;
     result.timing = bench::BestOf(
         runs, [&] { SpawnPlain(argv, plainOutput); },
         [&] {
             std::vector<lmx::Block> blocks;
-            if (lmx::DiffFiles(left, right, settings, blocks) != lmx::ResultCode::Done) {
+            lmx::DiffRun run; // with the -d budget of a comparison
+            if (lmx::DiffFiles(left, right, settings, blocks, run) != lmx::ResultCode::Done) {
                 std::fprintf(stderr, "diff_bench: DiffFiles failed\n");
                 std::exit(2);
             }
             blockCount = blocks.size();
+            gaveUpMinimal = run.gaveUpMinimal;
         });
     // The parser alone, on the output of the plain run.
     SpawnPlain(argv, plainOutput);
@@ -67,10 +74,11 @@ bench::CaseResult TimeDiff(const bench::CorpusSpec &spec, const lmx::ComparisonS
                              lmx::ParseDiffOutput(rare::String(plainOutput), blocks);
                          }));
     }
-    char note[96];
-    std::snprintf(note, sizeof note, "parse %.2f ms (%.2f %% of diff), output %lld bytes",
+    char note[128];
+    std::snprintf(note, sizeof note, "parse %.2f ms (%.2f %% of diff), output %lld bytes%s",
                   parse * 1e3, 100 * parse / result.timing.baseline,
-                  static_cast<long long>(rare::FileSize(rare::String(plainOutput))));
+                  static_cast<long long>(rare::FileSize(rare::String(plainOutput))),
+                  gaveUpMinimal ? ", -d gave way to -H" : "");
     result.note = note;
     std::remove(plainOutput.c_str());
     if ((blockCount == 0) != (spec.changedShare == 0)) {
@@ -88,6 +96,7 @@ std::vector<bench::BenchCase> Cases()
         const char *description;
         bench::CorpusSpec spec;
         double target;
+        bool baselineHeuristic = false;
     };
     static const Shape shapes[] = {
         {"1,000,000 lines, 1 % changed (-H)", {"scattered-1m", 1000000, 20, 80, 0.01, 1}, 1.05},
@@ -96,12 +105,22 @@ std::vector<bench::BenchCase> Cases()
         {"100,000 lines, 25 % changed", {"many-changes", 100000, 20, 80, 0.25, 4}, 0},
         {"20,000 lines of 2-8 KB, 2 % changed", {"long-lines", 20000, 2000, 8000, 0.02, 5}, 0},
         {"1,000,000 identical lines", {"identical", 1000000, 20, 80, 0.0, 6}, 0},
+        // Under 1 MiB, so -d is chosen; unrelated lines of 1 to 8 bytes, on
+        // which -d takes most of a minute (54 s where -H took 2.8 s and ours
+        // 4.8 s, when the case was made): ours gives it its 2 s budget, then
+        // -H answers.  The plain run is -H alone, the least that can be done;
+        // the ratio is then (2 s + -H) / -H, so no target that a faster
+        // machine would miss.
+        {"170,000 unrelated short lines under 1 MiB (-d past its budget)",
+         {"minimal-cliff", 170000, 1, 8, 1.0, 7},
+         0,
+         true},
     };
     std::vector<bench::BenchCase> cases;
     for (const Shape &shape : shapes) {
         cases.push_back({shape.spec.name, shape.description, [&shape](int runs) {
                              return TimeDiff(shape.spec, lmx::ComparisonSettings{}, runs,
-                                             shape.target);
+                                             shape.target, shape.baselineHeuristic);
                          }});
     }
     return cases;

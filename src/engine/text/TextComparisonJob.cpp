@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <latch>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -90,21 +91,26 @@ std::size_t CountLines(const char *begin, const char *end)
 // has lines.
 ResultCode TextComparisonJob::LoadAndPrepare(rare::CancelFlag *sameBytes)
 {
+    // The right file is loaded on a thread of its own, which also compares
+    // the two files' bytes once the left one is loaded, while this thread
+    // goes on with the left file's lines.
+    ResultCode leftCode = ResultCode::Done;
     ResultCode rightCode = ResultCode::Done;
-    auto loadRight = [this, &rightCode] {
+    std::latch leftLoaded(1);
+    auto loadRight = [this, &leftCode, &rightCode, &leftLoaded, sameBytes] {
         rightCode = LoadSide(RightSide);
+        leftLoaded.wait();
+        if (leftCode == ResultCode::Done && rightCode == ResultCode::Done)
+            NoteSameBytes(sameBytes);
         return 0;
     };
     rare::ThreadHandle right;
     const bool apart =
         rare::StartThread(right, std::function<int()>(loadRight)) && rare::ResumeThread(right);
-    const ResultCode leftCode = LoadSide(LeftSide);
-    if (apart)
-        rare::WaitThread(right);
-    else
+    leftCode = LoadSide(LeftSide);
+    leftLoaded.count_down();
+    if (!apart)
         loadRight();
-    if (leftCode == ResultCode::Done && rightCode == ResultCode::Done)
-        NoteSameBytes(sameBytes);
     std::size_t leftLines = 0;
     rare::ThreadHandle reserver;
     bool reserving = false;
@@ -117,6 +123,8 @@ ResultCode TextComparisonJob::LoadAndPrepare(rare::CancelFlag *sameBytes)
                     rare::ResumeThread(reserver);
         PrepareLeftSegments(leftLines);
     }
+    if (apart)
+        rare::WaitThread(right);
     if (reserving)
         rare::WaitThread(reserver);
     if (CancelRequested())
