@@ -328,6 +328,12 @@ TEST_F(TextJobInputsTest, IdenticalFilesNeedNoDiff)
         EXPECT_TRUE(test::GroupEnds(group)) << "diff's group left running";
     }
     EXPECT_TRUE(LeftInTemp().empty());
+
+    // Without a diff program every pair fails alike, identical ones too.
+    rare::SetInstallDirProvider(nullptr);
+    tree_.Folder("empty");
+    setenv("PATH", tree_.Path("empty").c_str(), 1);
+    EXPECT_EQ(Compare(Path("left"), Path("right")).code, ResultCode::DiffMissing);
 }
 
 // The rows of the byte comparison are those that diff's empty answer gives,

@@ -256,6 +256,10 @@ ResultCode TextComparisonJob::CompareOnce()
             return ResultCode::FileChanged;
         }
     }
+    // Without a diff program to run every comparison fails alike, so that
+    // the missing program is found out with the first pair.
+    if (diffCode == ResultCode::DiffMissing || diffCode == ResultCode::DiffNotStarted)
+        return diffCode;
     // The same bytes are the same under every option of diff: no
     // difference, whatever diff said before it was stopped.
     if (sameBytes_)
