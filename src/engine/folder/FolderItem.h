@@ -47,8 +47,10 @@ public:
     // One-sided rows: the entry's attribute bits (AttrHidden, AttrReadOnly)
     // on its side.  Pairs: the difference marks on each side.
     std::array<std::uint8_t, SideCount> marks{};
-    IconKey icon;       // computed from the left side, or the only one
-    int iconIndex = -1; // the windows' image list index, once resolved
+    IconKey icon; // computed from the left side, or the only one
+    // The windows' image list index (-1: no icon), or IconUnresolved until
+    // the list first draws the row.
+    int iconIndex = IconUnresolved;
 };
 
 } // namespace lmx

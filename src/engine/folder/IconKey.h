@@ -11,6 +11,9 @@ namespace lmx {
 constexpr int StockDocumentIcon = 0;
 constexpr int StockFolderIcon = 3;
 
+// A row's icon index before the windows resolved its key.
+constexpr int IconUnresolved = -2;
+
 struct IconKey
 {
     // A stock icon number, or -1 when the file's own type decides.

@@ -1,0 +1,155 @@
+#include "src/ui/folder/FolderRowPainter.h"
+
+#include "gui/IconCache.h"
+#include "gui/QtColour.h"
+#include "gui/SingleLineText.h"
+#include "src/engine/folder/FolderItem.h"
+#include "src/engine/report/FolderReport.h"
+#include "src/platform/QtString.h"
+#include "src/ui/folder/FolderCommandRules.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lmx {
+
+namespace {
+
+constexpr int MarkerSize = 9;
+constexpr int MarkerIndent = 3;
+
+constexpr int Scaled(int pixels, int resolution)
+{
+    return pixels * resolution / 96;
+}
+
+constexpr int TextFlags =
+    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextForceLeftToRight;
+
+// Whether `side` of the row shows an entry (its name and icon).
+bool ShowsEntry(const FolderItem &row, int side)
+{
+    return HasEntryOn(row.kind, side) && (row.flags[side] & RowFlag::Removed) == 0;
+}
+
+} // namespace
+
+FolderCellLayout FolderCell(int side, int left, int divider, int right, int resolution)
+{
+    const int connector = Scaled(FolderConnectorMargin, resolution);
+    FolderCellLayout cell;
+    if (side == LeftSide) {
+        cell.cellLeft = left;
+        cell.cellRight = divider;
+        cell.gutterLeft = left;
+        cell.columnRight = divider - connector;
+    } else {
+        cell.cellLeft = divider + std::max(1, Scaled(1, resolution));
+        cell.cellRight = right;
+        cell.gutterLeft = cell.cellLeft + connector;
+        cell.columnRight = right;
+    }
+    cell.iconLeft = cell.gutterLeft + FolderGutterWidth;
+    cell.nameLeft = cell.iconLeft + Scaled(FolderIconColumn, resolution);
+    return cell;
+}
+
+int NoteLeft(int nameEnd, int columnRight, int noteWidth)
+{
+    return std::max(nameEnd, columnRight - noteWidth);
+}
+
+QString ShownEntryName(const FolderItem &row, int side)
+{
+    if (!ShowsEntry(row, side))
+        return {};
+    return SingleLineText(ToQString(row.EntryName(side)));
+}
+
+QString ShownNote(const FolderItem &row, int side)
+{
+    if (row.kind != RowKind::Different)
+        return {};
+    return ToQString(DifferenceNote(row, side));
+}
+
+FolderRowPainter::FolderRowPainter(const FolderRowStyle &style, const Colours &colours,
+                                   IconCache *icons)
+    : style_(style)
+    , colours_(colours)
+    , icons_(icons)
+{}
+
+void FolderRowPainter::DrawRow(QPainter &painter, FolderItem &row, int left, int divider, int right,
+                               int top, int height) const
+{
+    for (const int side : {LeftSide, RightSide})
+        DrawSide(painter, row, side, FolderCell(side, left, divider, right, style_.resolution), top,
+                 height);
+    const int line = std::max(1, Scaled(1, style_.resolution));
+    painter.fillRect(QRect(divider, top, line, height), style_.divider);
+}
+
+void FolderRowPainter::DrawSide(QPainter &painter, FolderItem &row, int side,
+                                const FolderCellLayout &cell, int top, int height) const
+{
+    painter.fillRect(QRect(cell.cellLeft, top, cell.cellRight - cell.cellLeft, height),
+                     ToQColor(colours_.CellColour(side, row.kind)));
+    if (!style_.printing && row.version[side] != row.baselineVersion[side])
+        DrawMarker(painter, row, side, cell.gutterLeft, top, height);
+    DrawIcon(painter, row, side, cell.iconLeft, top, height);
+
+    const QString name = ShownEntryName(row, side);
+    const QString note = ShownNote(row, side);
+    if (name.isEmpty() && note.isEmpty())
+        return;
+    const int columnWidth = cell.columnRight - cell.nameLeft;
+    if (columnWidth <= 0)
+        return;
+    painter.save();
+    painter.setClipRect(QRect(cell.nameLeft, top, columnWidth, height));
+    painter.setPen(Qt::black);
+    int nameEnd = cell.nameLeft;
+    if (!name.isEmpty()) {
+        painter.setFont(style_.textFont);
+        nameEnd += QFontMetrics(style_.textFont, painter.device()).horizontalAdvance(name);
+        painter.drawText(
+            QRect(cell.nameLeft, top, std::max(columnWidth, nameEnd - cell.nameLeft), height),
+            TextFlags, name);
+    }
+    if (!note.isEmpty()) {
+        painter.setFont(style_.smallFont);
+        const int noteWidth =
+            QFontMetrics(style_.smallFont, painter.device()).horizontalAdvance(note);
+        const int x = NoteLeft(nameEnd, cell.columnRight, noteWidth);
+        painter.drawText(QRect(x, top, noteWidth, height), TextFlags, note);
+    }
+    painter.restore();
+}
+
+void FolderRowPainter::DrawMarker(QPainter &painter, const FolderItem &row, int side, int x,
+                                  int top, int height) const
+{
+    if (!style_.marker)
+        return;
+    const QImage image = style_.marker(side, row.flags[side]);
+    if (!image.isNull())
+        painter.drawImage(QPoint(x + MarkerIndent, top + (height - MarkerSize) / 2), image);
+}
+
+void FolderRowPainter::DrawIcon(QPainter &painter, FolderItem &row, int side, int x, int top,
+                                int height) const
+{
+    if (!icons_ || !ShowsEntry(row, side))
+        return;
+    if (row.iconIndex == IconUnresolved)
+        row.iconIndex = icons_->IndexFor(row.icon);
+    if (row.iconIndex < 0)
+        return;
+    const int size = IconCache::IconSize;
+    icons_->IconAt(row.iconIndex).paint(&painter, QRect(x, top + (height - size) / 2, size, size));
+}
+
+} // namespace lmx
