@@ -19,6 +19,8 @@ namespace {
 
 constexpr int MarkerSize = 9;
 constexpr int MarkerIndent = 3;
+// Between a name and a note pushed against it (scaled).
+constexpr int NoteGap = 4;
 
 constexpr int Scaled(int pixels, int resolution)
 {
@@ -123,7 +125,8 @@ void FolderRowPainter::DrawSide(QPainter &painter, FolderItem &row, int side,
         painter.setFont(style_.smallFont);
         const int noteWidth =
             QFontMetrics(style_.smallFont, painter.device()).horizontalAdvance(note);
-        const int x = NoteLeft(nameEnd, cell.columnRight, noteWidth);
+        const int gap = name.isEmpty() ? 0 : Scaled(NoteGap, style_.resolution);
+        const int x = NoteLeft(nameEnd + gap, cell.columnRight, noteWidth);
         painter.drawText(QRect(x, top, noteWidth, height), TextFlags, note);
     }
     painter.restore();

@@ -55,7 +55,8 @@ FolderCellLayout FolderCell(int side, int left, int divider, int right, int reso
 
 // The left edge of a note `noteWidth` wide: right-aligned at `columnRight`,
 // but never left of `nameEnd` (a long name pushes the note right, where
-// the column clips it).
+// the column clips it).  The painter leaves a gap of 4 pixels (scaled)
+// after a name.
 int NoteLeft(int nameEnd, int columnRight, int noteWidth);
 
 // The text a row shows on `side` as its name (the entry name, made a plain
