@@ -12,7 +12,8 @@ marker150.png marks the fixed-pitch faces of the font list, 15 x 12 on white,
 its transparent colour.  (The program's own icon is
 desktop/icons/lorrimax.svg, whose PNG sizes the bundle takes.)  Only the
 standard library is needed; the PNG files are committed, so the build never
-runs this.
+runs this.  image-NNN.png are the other
+images by resource id, with transparency where their mask was.
 """
 import os
 import struct
@@ -525,6 +526,57 @@ def marker_fixed_pitch(c):
         c.art(x0 + 1, 3, [" # ", "# #", "###", "# #", "# #", "   "], {'#': BLUE})
 
 
+# ---- The selection pane's images: side indicators (9 x 11) and the browse
+# button (16 x 16, normal and under the mouse), transparent
+
+def indicator_modified(c):
+    """156: the side was changed since it was loaded or saved (a pen)."""
+    c.art(0, 0, [
+        "      kk ",
+        "     krrk",
+        "    krrk ",
+        "   krrk  ",
+        "  krrk   ",
+        " krrk    ",
+        "kwrk     ",
+        "kwk      ",
+        "kk       ",
+        "         ",
+        "rrrrrrrrr",
+    ], {'k': INK, 'r': RED, 'w': PAPER})
+
+
+def indicator_changed(c):
+    """157: the side's entries were changed (a dot)."""
+    circle(c, 4, 5, 3, BLUE, SKY)
+
+
+def indicator_read_only(c):
+    """168: the side's file was read-only when it was loaded (a padlock)."""
+    c.art(0, 0, [
+        "  kkkkk  ",
+        " kk   kk ",
+        " k     k ",
+        " k     k ",
+        "kkkkkkkkk",
+        "kgggggggk",
+        "kggkkkggk",
+        "kgggkgggk",
+        "kgggkgggk",
+        "kgggggggk",
+        "kkkkkkkkk",
+    ], {'k': INK, 'g': GOLD})
+
+
+def browse_button(c, hot):
+    """166 and 167: a folder with an ellipsis, brighter under the mouse."""
+    folder(c, 1, 3, 14, 12)
+    if hot:
+        c.fill(2, 6, 13, 11, GOLD)
+    for x in (4, 7, 10):
+        c.fill(x, 8, x + 1, 9, INK)
+
+
 def write_png(path, canvas):
     raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in canvas.pixels)
 
@@ -549,6 +601,12 @@ def strip(name, painters):
     write_png(os.path.join(HERE, name), canvas)
 
 
+def image(name, width, height, paint):
+    canvas = Canvas(width, height, CLEAR)
+    paint(canvas)
+    write_png(os.path.join(HERE, name), canvas)
+
+
 def icon(name, paint, scale=1):
     single = Canvas(16, 16, CLEAR)
     paint(single)
@@ -568,3 +626,10 @@ if __name__ == '__main__':
     marker = Canvas(15, 12, WHITE)
     marker_fixed_pitch(marker)
     write_png(os.path.join(HERE, 'marker150.png'), marker)
+
+
+    image('image-156.png', 9, 11, indicator_modified)
+    image('image-157.png', 9, 11, indicator_changed)
+    image('image-168.png', 9, 11, indicator_read_only)
+    image('image-166.png', 16, 16, lambda c: browse_button(c, False))
+    image('image-167.png', 16, 16, lambda c: browse_button(c, True))
