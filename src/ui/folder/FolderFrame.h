@@ -1,6 +1,5 @@
-// The folder comparison window.  For now an empty frame: it opens, arranges,
-// tabs and closes like every comparison window, and keeps the two paths it
-// was opened on; the list and the comparison come later.
+// The folder comparison window: the folder selection pane over the folder
+// list, and the folder comparison of the left and right boxes' folders.
 #pragma once
 
 #include "src/ui/shell/ChildFrame.h"
@@ -14,7 +13,11 @@ public:
     explicit FolderFrame(QWidget *parent = nullptr);
 
 protected:
-    QString HintText() const override;
+    // One level of the folders of boxes 0 and 2, with copies of the
+    // comparison and folder settings.
+    std::unique_ptr<ComparisonJob> MakeComparison() override;
+    // Message 2123 with the information icon.
+    void ShowIdenticalMessage() override;
 };
 
 } // namespace lmx

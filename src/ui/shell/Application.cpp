@@ -104,6 +104,7 @@ std::optional<int> Application::Start(const WindowsArguments &arguments)
     }
     commands_ = std::make_unique<Commands>();
     frame_ = std::make_unique<MainFrame>(*commands_, icons_);
+    frame_->SetCompletionRelay(relay_.get());
     if (!frame_->Create(resources_))
         return 1;
     // The chain starts at the focused widget: a focus change may change

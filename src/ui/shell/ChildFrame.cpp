@@ -1,19 +1,25 @@
 #include "src/ui/shell/ChildFrame.h"
 
-#include "rare/FileSystem.h"
-#include "rare/Resources.h"
-#include "src/engine/StringIds.h"
+#include "gui/HistoryComboBox.h"
+#include "rare/Report.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/options/OptionsDialog.h"
 #include "src/ui/shell/Captions.h"
+#include "src/ui/shell/ChildView.h"
 #include "src/ui/shell/ColourEvents.h"
 #include "src/ui/shell/CommandId.h"
+#include "src/ui/shell/DiffView.h"
+#include "src/ui/shell/MainFrame.h"
 #include "src/ui/shell/MenuIcons.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include <chrono>
 
 namespace lmx {
 
@@ -27,9 +33,15 @@ ChildFrame::ChildFrame(Kind kind, QWidget *parent)
     // frame (which repaints the views inside it) shows new ones.
     connect(&ColourEvents::Instance(), &ColourEvents::ColoursChanged, this,
             qOverload<>(&QWidget::update));
+    heldTimer_.setSingleShot(true);
+    connect(&heldTimer_, &QTimer::timeout, this, &ChildFrame::FinishHeld);
 }
 
-ChildFrame::~ChildFrame() = default;
+ChildFrame::~ChildFrame()
+{
+    // The pane and its view read the session: they go while it still exists.
+    delete pane_;
+}
 
 int ChildFrame::MenuId() const
 {
@@ -46,32 +58,89 @@ QMdiSubWindow *ChildFrame::SubWindow() const
     return qobject_cast<QMdiSubWindow *>(parentWidget());
 }
 
+DiffView *ChildFrame::View() const
+{
+    return pane_ ? pane_->View() : nullptr;
+}
+
+void ChildFrame::InstallPane(ChildView *pane)
+{
+    pane_ = pane;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pane_);
+    setFocusProxy(&pane_->Box(LeftSide));
+    pane_->UpdateTitle();
+}
+
 bool ChildFrame::CanDiscard()
 {
     return true;
 }
 
-void ChildFrame::OpenPaths(const rare::String &left, const rare::String &right)
+bool ChildFrame::IsSideWritable(int) const
 {
-    paths_[0] = left;
-    paths_[2] = right;
-    UpdateTitleFromPaths();
+    return session_.Job() != nullptr;
 }
 
-void ChildFrame::LayoutPane() {}
+void ChildFrame::OpenPaths(const rare::String &left, const rare::String &right)
+{
+    pane_->SetPath(LeftSide, ToQString(left));
+    pane_->SetPath(RightSide, ToQString(right));
+    Compare();
+}
 
-void ChildFrame::RelayoutViews()
+void ChildFrame::Compare()
+{
+    // Once started, a comparison runs to its end: a second start (Enter in a
+    // box) would replace the model under the first one's undo entries.
+    if (session_.State() == ComparisonState::Comparing || !CanDiscard())
+        return;
+    if (!relay_) {
+        LMX_WARNING("no completion relay: the comparison cannot start");
+        return;
+    }
+    std::unique_ptr<ComparisonJob> job = MakeComparison();
+    if (!job)
+        return;
+    latest_ = session_.Start(std::move(job),
+                             [this](StartToken token) { return relay_->SinkFor(this, token); });
+    pane_->Refresh();
+}
+
+void ChildFrame::SwapSides()
+{
+    session_.SwapSides();
+}
+
+void ChildFrame::LayoutPane()
+{
+    if (pane_)
+        pane_->Layout();
+}
+
+std::vector<ChildFrame *> ChildFrame::Frames()
 {
     QMdiSubWindow *own = SubWindow();
     QMdiArea *area = own ? own->mdiArea() : nullptr;
-    if (!area || LiveSettings().MaximizeChildren()) {
+    if (!area)
+        return {this};
+    std::vector<ChildFrame *> frames;
+    for (QMdiSubWindow *window : area->subWindowList()) {
+        if (auto *frame = qobject_cast<ChildFrame *>(window->widget()))
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+void ChildFrame::RelayoutViews()
+{
+    if (LiveSettings().MaximizeChildren()) {
         LayoutPane();
         return;
     }
-    for (QMdiSubWindow *window : area->subWindowList()) {
-        if (auto *frame = qobject_cast<ChildFrame *>(window->widget()))
-            frame->LayoutPane();
-    }
+    for (ChildFrame *frame : Frames())
+        frame->LayoutPane();
 }
 
 void ChildFrame::SetTitle(const QString &title)
@@ -86,23 +155,31 @@ void ChildFrame::SetTitle(const QString &title)
     emit TitleChanged();
 }
 
-void ChildFrame::UpdateTitleFromPaths()
-{
-    auto name = [this](const rare::String &path) {
-        return path.IsEmpty() ? HintText()
-                              : ToQString(rare::DisplayText(rare::LastComponent(path)));
-    };
-    SetTitle(ToQString(rare::LoadResStringFormatted(StrTwoSidesTitle, FromQString(name(paths_[0])),
-                                                    FromQString(name(paths_[2])))));
-}
-
 void ChildFrame::Activated()
 {
-    if (!firstActivation_)
+    if (firstActivation_) {
+        firstActivation_ = false;
+        LayoutPane();
+        if (pane_)
+            pane_->UpdateTitle();
+    }
+    FocusOnActivation();
+}
+
+void ChildFrame::FocusOnActivation()
+{
+    DiffView *view = View();
+    if (!view)
         return;
-    firstActivation_ = false;
-    LayoutPane();
-    UpdateTitleFromPaths();
+    if (session_.State() == ComparisonState::Compared) {
+        view->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A box or button of the pane keeps the focus it has.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && pane_->isAncestorOf(focus) && !view->isAncestorOf(focus) && focus != view)
+        return;
+    pane_->Box(LeftSide).setFocus(Qt::OtherFocusReason);
 }
 
 void ChildFrame::closeEvent(QCloseEvent *event)
@@ -114,12 +191,127 @@ void ChildFrame::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+// ---- Completion
+
+void ChildFrame::ComparisonDone(StartToken token, std::unique_ptr<ComparisonJob> job,
+                                ResultCode code)
+{
+    using namespace std::chrono;
+    const auto elapsed =
+        duration_cast<milliseconds>(steady_clock::now() - session_.StartTime()).count();
+    if (token == latest_ && code == ResultCode::Done && elapsed < MinimumComparingMs) {
+        held_ = Held{token, std::move(job), code};
+        heldTimer_.start(static_cast<int>(MinimumComparingMs - elapsed));
+        return;
+    }
+    Finish(token, std::move(job), code);
+}
+
+void ChildFrame::FinishHeld()
+{
+    Held held = std::move(held_);
+    held_ = Held();
+    Finish(held.token, std::move(held.job), held.code);
+}
+
+void ChildFrame::Finish(StartToken token, std::unique_ptr<ComparisonJob> job, ResultCode code)
+{
+    AppSettings &settings = LiveSettings();
+    const ComparisonSession::Completion done =
+        session_.Complete(token, std::move(job), code, settings.ScrollToFirst());
+    if (!done.latest)
+        return;
+    PlaceView(done);
+    if (DiffView *view = View())
+        view->setFocus(Qt::OtherFocusReason);
+    LayoutPane();
+    if (settings.IdenticalMessage() && done.identical) {
+        ShowIdenticalMessage();
+        if (settings.CloseWhenIdentical()) {
+            if (auto *main = qobject_cast<MainFrame *>(window()))
+                main->PostClose();
+        }
+    }
+    settings.SetCloseWhenIdentical(false);
+}
+
+void ChildFrame::PlaceView(const ComparisonSession::Completion &completion)
+{
+    DiffView *view = View();
+    if (!view)
+        return;
+    if (!completion.shownRows) {
+        view->ResetScroll(completion.samePaths);
+        return;
+    }
+    view->ResetScroll(false);
+    if (completion.shownRows->first == 0)
+        view->EnsureVisible(0); // row 0 begins a difference
+    else
+        view->EnsureRangeVisible(completion.shownRows->first, completion.shownRows->last);
+}
+
+// ---- What the session tells
+
+void ChildFrame::StateChanged()
+{
+    if (pane_) {
+        pane_->UpdateTitle();
+        pane_->Layout();
+        pane_->View()->StateChanged();
+    }
+    emit SessionChanged();
+}
+
+void ChildFrame::ShowRows(int first, int last)
+{
+    if (DiffView *view = View()) {
+        view->setFocus(Qt::OtherFocusReason);
+        view->EnsureRangeVisible(first, last);
+        LayoutPane();
+        view->update();
+    }
+    emit SessionChanged();
+}
+
+void ChildFrame::Refresh()
+{
+    if (pane_) {
+        pane_->UpdateTitle();
+        pane_->Layout();
+        pane_->View()->update();
+    }
+    emit SessionChanged();
+}
+
+// ---- Commands
+
 bool ChildFrame::Update(int id, CommandState &state)
 {
+    if (pane_ && pane_->Update(id, state))
+        return true;
     switch (id) {
     case ID_WINDOW_CLOSE:
     case ID_OPTIONS:
+    case ID_VIEW_MERGE_PANE:
         state.enabled = true;
+        if (id == ID_VIEW_MERGE_PANE)
+            state.checked = LiveSettings().ShowMergePane();
+        return true;
+    case ID_COMPARE:
+        state.enabled = session_.State() != ComparisonState::Comparing;
+        return true;
+    case ID_PREVIOUS_DIFFERENCE:
+    case ID_NEXT_DIFFERENCE:
+        state.enabled = session_.CanGoToDifference();
+        return true;
+    case ID_EDIT_UNDO:
+        state.enabled = session_.CanUndo();
+        state.text = ToQString(session_.UndoText());
+        return true;
+    case ID_EDIT_REDO:
+        state.enabled = session_.CanRedo();
+        state.text = ToQString(session_.RedoText());
         return true;
     default:
         return false;
@@ -128,6 +320,17 @@ bool ChildFrame::Update(int id, CommandState &state)
 
 void ChildFrame::Handle(int id)
 {
+    if (pane_) {
+        CommandState paneState;
+        if (pane_->Update(id, paneState)) {
+            pane_->Handle(id);
+            return;
+        }
+    }
+    CommandState state;
+    if (!Update(id, state) || !state.enabled)
+        return;
+    AppSettings &settings = LiveSettings();
     switch (id) {
     case ID_WINDOW_CLOSE:
         if (QMdiSubWindow *window = SubWindow())
@@ -135,21 +338,38 @@ void ChildFrame::Handle(int id)
         break;
     case ID_OPTIONS:
         RunOptionsDialog(*this);
+        FocusView();
+        break;
+    case ID_COMPARE:
+        Compare();
+        break;
+    case ID_PREVIOUS_DIFFERENCE:
+        session_.GoToPreviousDifference(settings.WrapAround());
+        break;
+    case ID_NEXT_DIFFERENCE:
+        session_.GoToNextDifference(settings.WrapAround());
+        break;
+    case ID_EDIT_UNDO:
+        session_.Undo();
+        break;
+    case ID_EDIT_REDO:
+        session_.Redo();
+        break;
+    case ID_VIEW_MERGE_PANE:
+        settings.SetShowMergePane(!settings.ShowMergePane());
+        // Every window's title names the merge side or not, so every pane
+        // follows.
+        for (ChildFrame *frame : Frames()) {
+            if (ChildView *pane = frame->Pane()) {
+                pane->UpdateTitle();
+                pane->Layout();
+                pane->View()->update();
+            }
+        }
         break;
     default:
         break;
     }
-}
-
-void ChildFrame::ComparisonDone(StartToken token, std::unique_ptr<ComparisonJob> job,
-                                ResultCode code)
-{
-    session_.Complete(token, std::move(job), code, LiveSettings().ScrollToFirst());
-}
-
-void ChildFrame::StateChanged()
-{
-    emit SessionChanged();
 }
 
 } // namespace lmx

@@ -1,11 +1,17 @@
 // The common base of the comparison windows (FileFrame, FolderFrame): the
 // content of one QMdiSubWindow in the main window's area.
 //
-// The frame decides whether it may close (CanDiscard), owns its title, and
-// routes the commands it has in common; the concrete frames add their panes
-// and comparisons.  The sub-window (caption, system menu, maximize and
-// restore) is Qt's; the main frame creates it around the frame and follows
-// its state changes.
+// A frame runs the life of one comparison: it starts it (Compare), hands
+// the finished job to its session (which keeps the state, the model, the
+// current row and side, the versions and the undo history), places the view
+// afterwards, and routes the commands every comparison window has: compare,
+// previous and next difference, undo and redo, the merge pane, swap, close.
+// Its selection pane (ChildView) fills it, shows the session and composes
+// the title.  The concrete frames make the pane and the job and say what an
+// identical result tells.
+//
+// The sub-window (caption, system menu, maximize and restore) is Qt's; the
+// main frame creates it around the frame and follows its state changes.
 #pragma once
 
 #include "rare/String.h"
@@ -13,13 +19,17 @@
 #include "src/ui/shell/CompletionRelay.h"
 
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
-#include <array>
+#include <memory>
 
 class QMdiSubWindow;
 
 namespace lmx {
+
+class ChildView;
+class DiffView;
 
 class ChildFrame :
     public QWidget,
@@ -35,6 +45,9 @@ public:
     // pane's margins.
     static constexpr int MinimumWidth = 316;
     static constexpr int MinimumHeight = 150;
+    // A comparison that ends sooner is shown only this long after it
+    // started, so that the comparing message never just flickers.
+    static constexpr int MinimumComparingMs = 200;
 
     explicit ChildFrame(Kind kind, QWidget *parent = nullptr);
     ~ChildFrame() override;
@@ -47,14 +60,31 @@ public:
 
     // The sub-window around the frame; null until the main frame adds it.
     QMdiSubWindow *SubWindow() const;
+    // The relay that brings this frame's finished jobs back (borrowed: the
+    // application keeps it until every worker has ended).  Without one the
+    // frame cannot compare.
+    void SetCompletionRelay(CompletionRelay *relay) { relay_ = relay; }
+
+    ChildView *Pane() const { return pane_; }
+    DiffView *View() const;
 
     // Whether the window may close, or start over, losing what it holds: a
     // file comparison asks about unsaved sides.  True by default.
     virtual bool CanDiscard();
-    // Hands the frame the paths of sides 0 and 2 and compares them.
-    virtual void OpenPaths(const rare::String &left, const rare::String &right);
+    // Whether an edit may change `side`: by default whenever a model exists.
+    virtual bool IsSideWritable(int side) const;
+    // The boxes of sides 0 and 2 take the paths, then Compare.
+    void OpenPaths(const rare::String &left, const rare::String &right);
+    // The common start: unless a comparison runs or the window must keep
+    // what it holds, the session begins anew (model, undo history and
+    // versions gone), the concrete frame's job starts on its worker, and the
+    // pane commits and stores its boxes.
+    void Compare();
+    // With a model: the session exchanges sides 0 and 2 (model, undo
+    // history, paths, versions).  The pane swaps its boxes around it.
+    virtual void SwapSides();
     // Lays the pane out again after a change of what it shows.
-    virtual void LayoutPane();
+    void LayoutPane();
     // The comparison the window shows and edits.
     ComparisonSession &Session() { return session_; }
     const ComparisonSession &Session() const { return session_; }
@@ -70,37 +100,62 @@ public:
     QString Title() const { return title_; }
     void SetTitle(const QString &title);
 
-    // The main frame calls this whenever the frame becomes the active child.
+    // The main frame calls this whenever the frame becomes the active child:
+    // the first time the pane is laid out and titled; every time the focus
+    // goes to the view once compared, to the path boxes before.
     void Activated();
 
     bool Update(int id, CommandState &state) override;
     void Handle(int id) override;
 
+    // A finished job from the relay; a success sooner than
+    // MinimumComparingMs after the start waits on a timer for the rest.
     void ComparisonDone(StartToken token, std::unique_ptr<ComparisonJob> job,
                         ResultCode code) override;
 
 signals:
     void TitleChanged();
-    // The session's state, model or paths changed.
+    // The session's state, model, paths or current row changed.
     void SessionChanged();
 
 protected:
+    // The concrete frame's pane, made in its constructor; the frame owns it.
+    void InstallPane(ChildView *pane);
+    // The job of a comparison of the pane's paths; null when none can be
+    // made.
+    virtual std::unique_ptr<ComparisonJob> MakeComparison() = 0;
+    // Tells that the two sides are identical.
+    virtual void ShowIdenticalMessage() = 0;
+
     void closeEvent(QCloseEvent *event) override;
 
     void StateChanged() override;
-
-    // The text of an empty side in the title.
-    virtual QString HintText() const = 0;
-    // The title from the sides' paths, until the selection pane composes
-    // it: each side's short name, or the hint text for an empty side.
-    void UpdateTitleFromPaths();
-
-    std::array<rare::String, 3> paths_; // sides 0, 1, 2 as opened
+    void ShowRows(int first, int last) override;
+    void Refresh() override;
 
 private:
+    // The completion held back until MinimumComparingMs.
+    struct Held
+    {
+        StartToken token = 0;
+        std::unique_ptr<ComparisonJob> job;
+        ResultCode code = ResultCode::Done;
+    };
+    void Finish(StartToken token, std::unique_ptr<ComparisonJob> job, ResultCode code);
+    void FinishHeld();
+    void PlaceView(const ComparisonSession::Completion &completion);
+    void FocusOnActivation();
+    // This frame and the other comparison windows of its area.
+    std::vector<ChildFrame *> Frames();
+
     const Kind kind_;
     QString title_;
     bool firstActivation_ = true;
+    CompletionRelay *relay_ = nullptr;
+    ChildView *pane_ = nullptr;
+    StartToken latest_ = 0;
+    Held held_;
+    QTimer heldTimer_;
     ComparisonSession session_;
 };
 

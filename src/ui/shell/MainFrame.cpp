@@ -240,6 +240,7 @@ void MainFrame::SavePlacement()
 
 ChildFrame *MainFrame::AddChild(ChildFrame *frame)
 {
+    frame->SetCompletionRelay(relay_);
     auto *window = new QMdiSubWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWidget(frame);

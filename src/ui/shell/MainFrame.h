@@ -29,6 +29,7 @@ namespace lmx {
 
 class ChildFrame;
 class Commands;
+class CompletionRelay;
 class MdiTabBar;
 class MenuIcons;
 struct CommandResources;
@@ -51,6 +52,10 @@ public:
     // resources, restores the placement and picks the default font.  False,
     // after a warning report, when a resource it needs is missing.
     bool Create(const CommandResources &resources);
+
+    // The relay every comparison window's jobs come back through (borrowed;
+    // it outlives the windows).
+    void SetCompletionRelay(CompletionRelay *relay) { relay_ = relay; }
 
     // New windows, active and in front; the open ones have their paths.
     ChildFrame *NewFileComparison();
@@ -116,6 +121,7 @@ private:
 
     Commands &commands_;
     const MenuIcons &icons_;
+    CompletionRelay *relay_ = nullptr;
     QMdiArea *area_;
     MdiTabBar *tabBar_;
     QToolBar *toolBar_ = nullptr;

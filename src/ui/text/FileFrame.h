@@ -1,11 +1,12 @@
-// The file comparison window.  For now an empty frame: it opens, arranges,
-// tabs and closes like every comparison window, and keeps the two paths it
-// was opened on; the panes and the comparison come next.
+// The file comparison window: the file selection pane over the text view,
+// and the text comparison of the left and right boxes' files.
 #pragma once
 
 #include "src/ui/shell/ChildFrame.h"
 
 namespace lmx {
+
+class FileView;
 
 class FileFrame : public ChildFrame
 {
@@ -13,8 +14,18 @@ class FileFrame : public ChildFrame
 public:
     explicit FileFrame(QWidget *parent = nullptr);
 
+    FileView &FilePane() const;
+
+    // False without a model; with one, true when AllowReadOnly is on, else
+    // when the side's file could be written when it was loaded.
+    bool IsSideWritable(int side) const override;
+
 protected:
-    QString HintText() const override;
+    // A text comparison of the files of boxes 0 and 2 (the merge box plays
+    // no part), each taken against the start-up folder when relative.
+    std::unique_ptr<ComparisonJob> MakeComparison() override;
+    // Message 2122 with the information icon.
+    void ShowIdenticalMessage() override;
 };
 
 } // namespace lmx
