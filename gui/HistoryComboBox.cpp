@@ -1,5 +1,6 @@
 #include "gui/HistoryComboBox.h"
 
+#include "gui/DroppedNames.h"
 #include "gui/PlainText.h"
 #include "rare/FileSystem.h"
 #include "rare/Registry.h"
@@ -299,18 +300,6 @@ void HistoryComboBox::showPopup()
     if (count() > 0)
         setMaxVisibleItems(std::max(1, measures.largerSpace / measures.itemHeight - 1));
     QComboBox::showPopup();
-}
-
-rare::String LocalPathOf(const QUrl &url)
-{
-    if (!url.isLocalFile())
-        return {};
-    // The path's bytes as the URL carries them, so that a name that is not
-    // valid UTF-8 keeps its bytes (toLocalFile would make them U+FFFD).
-    const QByteArray bytes =
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    return rare::String(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool DropDownNeedsScrollBar(const DropDownMeasures &measures)

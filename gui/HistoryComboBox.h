@@ -104,10 +104,6 @@ private:
     bool noCompletion_ = false; // the last key was a point or Backspace
 };
 
-// The local path a dropped URL names, its bytes kept; empty for any other
-// URL.
-rare::String LocalPathOf(const QUrl &url);
-
 // The width of a box's drop-down list: the widest entry plus 4 edges, plus a
 // vertical scroll bar when the list cannot show every entry in the larger of
 // the spaces above and below the box, at least the box's width, cut so that

@@ -149,10 +149,13 @@ private slots:
         QCOMPARE(frame->TabBar()->tabText(0), QStringLiteral("a&&b.txt - c[*].txt"));
         QCOMPARE(frame->ActiveChild()->SubWindow()->windowTitle(),
                  QStringLiteral("a&b.txt - c[*][*].txt"));
+        // A long name shows its head and tail.
         const QString longName = QStringLiteral("/x/") + QString(300, QLatin1Char('n'));
         frame->OpenFileComparison(FromQString(longName), u"/x/y");
         Update(*run);
-        QCOMPARE(frame->TabBar()->tabText(1).size(), 254);
+        QCOMPARE(frame->TabBar()->tabText(1),
+                 QString(12, QLatin1Char('n')) + QStringLiteral("...") +
+                     QString(8, QLatin1Char('n')) + QStringLiteral(" - y"));
     }
 
     void viewTabsOffHidesTheStrip()
@@ -359,6 +362,8 @@ private slots:
         for (const auto &c : cases) {
             const StartToken token = child->Session().Begin();
             child->ComparisonDone(token, std::make_unique<TestJob>(c.rows), ResultCode::Done);
+            // A comparison shows its result at the earliest 200 ms after its start.
+            QTRY_COMPARE(child->Session().State(), ComparisonState::Compared);
             Update(*run);
             QVERIFY(!pane->isHidden());
             QCOMPARE(pane->text(), QString::fromLatin1(c.text));

@@ -119,6 +119,8 @@ public:
                         bool scrollToFirst);
 
     ComparisonState State() const { return state_; }
+    // The token of the start whose completion is awaited; 0 for none.
+    StartToken Awaited() const { return running_; }
     // The code of the last completion that counted; Done before any.
     ResultCode LastResult() const { return lastResult_; }
     // The adopted model; null while there is none.

@@ -103,8 +103,8 @@ void ChildFrame::Compare()
     std::unique_ptr<ComparisonJob> job = MakeComparison();
     if (!job)
         return;
-    latest_ = session_.Start(std::move(job),
-                             [this](StartToken token) { return relay_->SinkFor(this, token); });
+    session_.Start(std::move(job),
+                   [this](StartToken token) { return relay_->SinkFor(this, token); });
     pane_->Refresh();
 }
 
@@ -199,7 +199,7 @@ void ChildFrame::ComparisonDone(StartToken token, std::unique_ptr<ComparisonJob>
     using namespace std::chrono;
     const auto elapsed =
         duration_cast<milliseconds>(steady_clock::now() - session_.StartTime()).count();
-    if (token == latest_ && code == ResultCode::Done && elapsed < MinimumComparingMs) {
+    if (token == session_.Awaited() && code == ResultCode::Done && elapsed < MinimumComparingMs) {
         held_ = Held{token, std::move(job), code};
         heldTimer_.start(static_cast<int>(MinimumComparingMs - elapsed));
         return;

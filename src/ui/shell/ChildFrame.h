@@ -153,7 +153,6 @@ private:
     bool firstActivation_ = true;
     CompletionRelay *relay_ = nullptr;
     ChildView *pane_ = nullptr;
-    StartToken latest_ = 0;
     Held held_;
     QTimer heldTimer_;
     ComparisonSession session_;

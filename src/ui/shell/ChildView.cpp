@@ -1,6 +1,7 @@
 #include "src/ui/shell/ChildView.h"
 
 #include "gui/BoxChoosers.h"
+#include "gui/DroppedNames.h"
 #include "gui/HistoryComboBox.h"
 #include "gui/HoverButton.h"
 #include "gui/StaticImage.h"
@@ -114,8 +115,9 @@ void ChildView::UpdateTitle()
         const QString text = PathOf(side);
         TitleSide shown;
         shown.usable = ValidatePath(text);
+        // A name's escaped bytes show as U+FFFD.
         if (shown.usable)
-            shown.shortName = ShortName(text);
+            shown.shortName = ToQString(rare::DisplayText(FromQString(ShortName(text))));
         shown.modified = frame_.Session().IsSideModified(side);
         names[side] = SideTitleName(shown, hint_);
     }

@@ -1,5 +1,6 @@
 #include "src/ui/shell/OpenRequest.h"
 
+#include "gui/DroppedNames.h"
 #include "rare/FileSystem.h"
 #include "rare/Resources.h"
 #include "src/engine/StringIds.h"
@@ -19,15 +20,6 @@ PathKind KindOf(const rare::String &path)
     if (rare::FolderExists(path))
         return PathKind::Folder;
     return PathKind::None;
-}
-
-// A dropped item's path with its bytes: a name that is not UTF-8 stays
-// percent-encoded in the URL, where toLocalFile would read it as U+FFFD.
-rare::String LocalPathOf(const QUrl &url)
-{
-    const QByteArray bytes =
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    return rare::String(std::string_view(bytes.constData(), bytes.size()));
 }
 
 OpenRequest PairOf(PathKind kind, const rare::String &left, const rare::String &right)
