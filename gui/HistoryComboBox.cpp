@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace lmx {
 
@@ -70,6 +71,8 @@ HistoryComboBox::HistoryComboBox(QWidget *parent)
 {
     setEditable(true);
     setLineEdit(new QLineEdit(this));
+    // A path is never cut (the line edit's default limit is 32767).
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // Qt's completer takes the first match, not the shortest; the box
     // completes by its own rule.
     setCompleter(nullptr);

@@ -52,21 +52,22 @@ QString Text(int id)
 
 // A file window whose comparisons are test jobs: `kinds` as rows, the paths
 // given, each run waiting for `gate` when it is set.  It counts the jobs it
-// made; `destroyed` counts the jobs that went.
+// made; `destroyed`, when set, counts the jobs that went (it must outlive
+// them, so it is the test's, not the frame's).
 class TestFrame : public FileFrame
 {
 public:
     std::vector<RowKind> kinds;
     std::array<rare::String, 2> jobPaths{u"/left", u"/right"};
     std::shared_future<void> gate;
-    std::atomic<int> destroyed = 0;
+    std::atomic<int> *destroyed = nullptr;
     int made = 0;
 
 protected:
     std::unique_ptr<ComparisonJob> MakeComparison() override
     {
         ++made;
-        auto job = std::make_unique<TestJob>(std::initializer_list<RowKind>{}, &destroyed, gate);
+        auto job = std::make_unique<TestJob>(std::initializer_list<RowKind>{}, destroyed, gate);
         for (const RowKind kind : kinds)
             job->items.push_back(std::make_unique<ResultItem>(kind));
         job->paths[LeftSide] = jobPaths[0];
@@ -232,8 +233,10 @@ private slots:
         auto run = Start();
         QVERIFY(run);
         std::promise<void> gate;
+        std::atomic<int> destroyed = 0;
         TestFrame *frame = AddTestFrame(*run);
         frame->gate = gate.get_future().share();
+        frame->destroyed = &destroyed;
         frame->Compare();
         QCOMPARE(frame->made, 1);
         // Enter in a box, the compare command and swap: nothing starts or
@@ -245,7 +248,6 @@ private slots:
         QVERIFY(!Enabled(*frame, ID_SWAP_SIDES));
         // Closing does not wait for the worker; the job goes exactly once,
         // when it arrives.
-        std::atomic<int> &destroyed = frame->destroyed;
         QPointer<TestFrame> watch(frame);
         frame->SubWindow()->close();
         QTRY_VERIFY(watch.isNull());
