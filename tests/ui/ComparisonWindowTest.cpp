@@ -217,6 +217,31 @@ private slots:
                 (PanelMessage{StrDiffProgramMissing, Prompts::Icon::Error}));
     }
 
+    void failureMessagesOfTheTextView()
+    {
+        auto run = Start();
+        QVERIFY(run);
+        ChildFrame *frame = Frame(*run)->NewFileComparison();
+        using Icon = Prompts::Icon;
+        const struct
+        {
+            ResultCode code;
+            std::optional<PanelMessage> message;
+        } cases[] = {
+            {ResultCode::DiffMissing, PanelMessage{2106, Icon::Error}},
+            {ResultCode::DiffNotStarted, PanelMessage{2107, Icon::Error}},
+            {ResultCode::DiffOutputUnusable, PanelMessage{2108, Icon::Error}},
+            {ResultCode::LeftFileMissing, PanelMessage{2103, Icon::Warning}},
+            {ResultCode::MergeFileMissing, PanelMessage{2104, Icon::Warning}},
+            {ResultCode::RightFileMissing, PanelMessage{2105, Icon::Warning}},
+            {ResultCode::FileChanged, PanelMessage{2110, Icon::Warning}},
+            {ResultCode::Cancelled, std::nullopt}, // never shown
+        };
+        for (const auto &c : cases)
+            QVERIFY2(frame->View()->ErrorMessage(c.code) == c.message,
+                     qPrintable(QString::number(static_cast<int>(c.code))));
+    }
+
     void beforeAComparisonTheEmptyMessage()
     {
         auto run = Start();

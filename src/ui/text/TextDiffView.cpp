@@ -31,6 +31,8 @@ std::optional<PanelMessage> TextDiffView::ErrorMessage(ResultCode code) const
         return PanelMessage{StrMergeFileMissing, Icon::Warning};
     case ResultCode::RightFileMissing:
         return PanelMessage{StrRightFileMissing, Icon::Warning};
+    case ResultCode::FileChanged:
+        return PanelMessage{StrFileChanged, Icon::Warning};
     default:
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 // The view of a text comparison inside the file window's results container.
 // It shows the message panel of a window without rows (2101 before a
-// comparison; the failure codes' messages 2103-2108); the rows themselves,
+// comparison; the failure codes' messages 2103-2108 and 2110); the rows themselves,
 // their scrolling and the keys are the text panes' part.
 #pragma once
 
