@@ -284,6 +284,18 @@ private slots:
         QCOMPARE(destroyed.load(), 1);
     }
 
+    void aComparisonBehindLeavesTheFrontWindowInFront()
+    {
+        auto run = Start();
+        QVERIFY(run);
+        TestFrame *behind = AddTestFrame(*run);
+        behind->kinds = {RowKind::LeftOnly};
+        behind->Compare();
+        ChildFrame *front = Frame(*run)->NewFileComparison();
+        WaitCompared(*behind);
+        QCOMPARE(Frame(*run)->ActiveChild(), front);
+    }
+
     void currentRowAfterACompletion()
     {
         auto run = Start();

@@ -182,6 +182,18 @@ void ChildFrame::FocusOnActivation()
     pane_->Box(LeftSide).setFocus(Qt::OtherFocusReason);
 }
 
+void ChildFrame::FocusView()
+{
+    // Focusing a widget of a window behind the current one would bring that
+    // window to the front: a comparison ending there must not.
+    QMdiSubWindow *own = SubWindow();
+    QMdiArea *area = own ? own->mdiArea() : nullptr;
+    if (area && area->currentSubWindow() != own)
+        return;
+    if (DiffView *view = View())
+        view->setFocus(Qt::OtherFocusReason);
+}
+
 void ChildFrame::closeEvent(QCloseEvent *event)
 {
     if (!CanDiscard()) {
@@ -222,8 +234,7 @@ void ChildFrame::Finish(StartToken token, std::unique_ptr<ComparisonJob> job, Re
     if (!done.latest)
         return;
     PlaceView(done);
-    if (DiffView *view = View())
-        view->setFocus(Qt::OtherFocusReason);
+    FocusView();
     LayoutPane();
     if (settings.IdenticalMessage() && done.identical) {
         ShowIdenticalMessage();
@@ -266,7 +277,7 @@ void ChildFrame::StateChanged()
 void ChildFrame::ShowRows(int first, int last)
 {
     if (DiffView *view = View()) {
-        view->setFocus(Qt::OtherFocusReason);
+        FocusView();
         view->EnsureRangeVisible(first, last);
         LayoutPane();
         view->update();

@@ -145,6 +145,8 @@ private:
     void FinishHeld();
     void PlaceView(const ComparisonSession::Completion &completion);
     void FocusOnActivation();
+    // The view takes the focus, unless the frame is behind another window.
+    void FocusView();
     // This frame and the other comparison windows of its area.
     std::vector<ChildFrame *> Frames();
 
