@@ -84,7 +84,7 @@ public:
     // history, paths, versions).  The pane swaps its boxes around it.
     virtual void SwapSides();
     // Lays the pane out again after a change of what it shows.
-    void LayoutPane();
+    virtual void LayoutPane();
     // The comparison the window shows and edits.
     ComparisonSession &Session() { return session_; }
     const ComparisonSession &Session() const { return session_; }
