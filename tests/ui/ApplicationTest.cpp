@@ -2,6 +2,7 @@
 #include "FakePrompts.h"
 #include "UiTestSupport.h"
 
+#include "src/engine/job/ComparisonJob.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/shell/ChildFrame.h"
@@ -9,8 +10,46 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QThread>
+
+#include <atomic>
 
 using namespace lmx;
+
+namespace {
+
+// A comparison that runs until it is cancelled.
+class UntilCancelledJob : public ComparisonJob
+{
+public:
+    UntilCancelledJob()
+        : ComparisonJob(ComparisonSettings())
+    {}
+    ResultCode Run() override
+    {
+        while (!CancelRequested())
+            QThread::msleep(5);
+        return ResultCode::Cancelled;
+    }
+};
+
+// Keeps the result code the worker hands over.
+class CodeSink : public CompletionSink
+{
+public:
+    explicit CodeSink(std::atomic<int> &code)
+        : code_(code)
+    {}
+    void ComparisonDone(std::unique_ptr<ComparisonJob>, ResultCode code) override
+    {
+        code_ = static_cast<int>(code);
+    }
+
+private:
+    std::atomic<int> &code_;
+};
+
+} // namespace
 
 class ApplicationTest : public QObject
 {
@@ -48,6 +87,7 @@ private slots:
         QVERIFY(!LiveSettings().CloseWhenIdentical());
         QVERIFY(run.prompts.asked.empty());
         QVERIFY(!LiveSettings().FontFace().IsEmpty()); // the first installed fixed face
+        QVERIFY(SharedIconCache() != nullptr);
     }
 
     void twoFilesOpenTheirComparison()
@@ -71,6 +111,20 @@ private slots:
         QVERIFY(child);
         QCOMPARE(child->Title(), QStringLiteral("left.txt - right.txt"));
         QVERIFY(LiveSettings().CloseWhenIdentical());
+    }
+
+    void shutdownCancelsTheRunningComparisons()
+    {
+        // Started by no window, so that closing the windows does not stop it.
+        std::atomic<int> code{-1};
+        StartedApplication run;
+        QVERIFY(run.started);
+        StartComparison(std::make_unique<UntilCancelledJob>(), std::make_unique<CodeSink>(code));
+        run.started = false;
+        // A worker left running would end the process here with status 7.
+        QCOMPARE(run.application->Shutdown(7), 7);
+        QCOMPARE(code.load(), static_cast<int>(ResultCode::Cancelled));
+        QVERIFY(SharedIconCache() == nullptr);
     }
 
     void shutdownSavesTheSettingsAndPlacement()

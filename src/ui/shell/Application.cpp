@@ -1,9 +1,11 @@
 #include "src/ui/shell/Application.h"
 
+#include "gui/IconCache.h"
 #include "rare/DesktopServices.h"
 #include "rare/Registry.h"
 #include "rare/Report.h"
 #include "rare/Resources.h"
+#include "src/engine/job/ComparisonJob.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/settings/Colours.h"
 #include "src/platform/QtString.h"
@@ -30,6 +32,9 @@ namespace lmx {
 
 namespace {
 
+// The cache of the running Application, for SharedIconCache.
+IconCache *sharedIconCache = nullptr;
+
 // How long the comparison workers still running at exit may take to end.
 constexpr int WorkerExitWaitMs = 2000;
 
@@ -43,6 +48,11 @@ void ShowFatalBox(const char *text)
 }
 
 } // namespace
+
+IconCache *SharedIconCache()
+{
+    return sharedIconCache;
+}
 
 QString MissingBundleText()
 {
@@ -121,7 +131,8 @@ std::optional<int> Application::Start(const WindowsArguments &arguments)
     updateCheck_ = std::make_unique<UpdateCheckFlow>();
     updateCheck_->Start(arguments.updateServer ? rare::String(*arguments.updateServer)
                                                : LiveSettings().UpdateServer());
-    // The shared icon cache of the folder windows joins here.
+    iconCache_ = std::make_unique<IconCache>();
+    sharedIconCache = iconCache_.get();
 
     const OpenRequest request =
         ClassifyCommandLine(arguments.unknownSwitches, arguments.paths, ThePrompts(), frame_.get());
@@ -142,6 +153,9 @@ int Application::Run()
 
 int Application::Shutdown(int code)
 {
+    // Every comparison still running is asked to stop now, also one whose
+    // window is already gone, so that the wait below is short.
+    CancelAllComparisons();
     if (!startUp_.SaveSettings(LiveSettings(), TheColours()))
         std::fprintf(stderr,
                      "lorrimax: the settings could not be saved to %s; the profile keeps its "
@@ -149,9 +163,11 @@ int Application::Shutdown(int code)
                      startUp_.Registry().ProfilePath().toLocal8Bit().constData());
     signals_.reset();
     frame_.reset();
+    sharedIconCache = nullptr;
+    iconCache_.reset();
     if (updateCheck_)
         updateCheck_->Stop();
-    if (!relay_->WaitForWorkers(WorkerExitWaitMs)) {
+    if (!WaitForComparisons(WorkerExitWaitMs)) {
         // A worker still holds its job: the static objects it may use must
         // not be destroyed under it.  Everything to keep is saved.
         std::fflush(stdout);

@@ -4,10 +4,12 @@
 // Start-up, in order: the resource bundle and the user's locale (without
 // them the fixed missing-bundle box and exit status 1, nothing else made),
 // the profile, the colours and settings, the command icons, the main window
-// (shown at once), the update checker, then the command line.  Shutdown the
-// other way: the settings are saved, the windows closed, the update checker
-// stopped and waited for, then the comparison workers are given a short
-// while to end; any left then never run the static destructors.
+// (shown at once), the update checker, the shared icon cache, then the
+// command line.  Shutdown the other way: every running comparison is
+// cancelled, the settings are saved, the windows closed, the icon cache
+// dropped, the update checker stopped and waited for, then the comparison
+// workers are given a short while to end; any left then never run the
+// static destructors.
 #pragma once
 
 #include "src/platform/StartUp.h"
@@ -27,6 +29,7 @@ namespace lmx {
 
 class Commands;
 class CompletionRelay;
+class IconCache;
 class MainFrame;
 class QtDesktopServices;
 class TerminationSignals;
@@ -45,6 +48,11 @@ struct WindowsArguments
 // The whole run of the windows (a display is there: lorrimax checked);
 // answers the process's exit status.
 int RunWindows(int argc, char **argv, const WindowsArguments &arguments);
+
+// The folder windows' shared icon cache (user-interface thread only): made
+// at start-up before the command line opens any window, gone once the
+// windows are; null outside a run of the windows.
+IconCache *SharedIconCache();
 
 // The fixed text of the box shown when the resource bundle is missing (it
 // cannot come from the bundle).
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<Commands> commands_;
     std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<UpdateCheckFlow> updateCheck_;
+    std::unique_ptr<IconCache> iconCache_;
     std::unique_ptr<TerminationSignals> signals_;
     bool started_ = false;
 };

@@ -40,7 +40,8 @@ class CompletionRelay : public QObject
 public:
     explicit CompletionRelay(QObject *parent = nullptr);
     // The relay must outlive every sink it made: the application keeps it
-    // until the workers have ended (WaitForWorkers) or the process ends.
+    // until the workers have ended (WaitForComparisons: a worker destroys
+    // its sink before it counts as ended) or the process ends.
     ~CompletionRelay() override;
 
     // The sink for the job that `window` (a QObject that is a
