@@ -5,7 +5,8 @@ set -euo pipefail
 LMX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 LMX_PACKAGES=(cmake g++ make pkg-config diffutils libgtest-dev libgmock-dev
               qt6-base-dev qt6-base-dev-tools libgl-dev)
-LMX_JOBS=$(nproc 2>/dev/null || echo 2)
+# Parallel jobs: LMX_JOBS when set (a shared machine), else every core.
+LMX_JOBS=${LMX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The options of build/, the same for scripts/run and scripts/test, so that
 # running one after the other never rebuilds everything.
 LMX_BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLMX_WERROR=ON)
