@@ -11,9 +11,11 @@
 #include "src/ui/shell/Commands.h"
 #include "src/ui/shell/MainFrame.h"
 
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
+#include <map>
 #include <set>
 
 using namespace lmx;
@@ -47,6 +49,25 @@ void CollectIds(const MenuItem &item, std::set<int> &commands, std::set<int> &ca
         captions.insert(item.popupTitle);
     for (const MenuItem &child : item.items)
         CollectIds(child, commands, captions);
+}
+
+// The access keys of a popup's items that another item of the same popup
+// uses too (such a key only moves between them); the same for the popups
+// inside it.
+void RepeatedAccessKeys(const MenuItem &popup, QStringList &repeated)
+{
+    std::map<int, QString> taken;
+    for (const MenuItem &item : popup.items) {
+        if (item.IsSeparator())
+            continue;
+        const QString caption = item.popupTitle ? ToQString(rare::LoadResString(item.popupTitle))
+                                                : CommandTextsOf(item.command).caption;
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty() && !taken.emplace(key[0].toCombined(), caption).second)
+            repeated << taken[key[0].toCombined()] + QLatin1String(" / ") + caption;
+        if (item.popupTitle)
+            RepeatedAccessKeys(item, repeated);
+    }
 }
 
 } // namespace
@@ -193,6 +214,24 @@ private slots:
         run.application->CommandSet()->UpdateNow();
         QTest::keySequence(frame, keys);
         QCOMPARE(target->handled, std::vector<int>{command});
+    }
+
+    void noPopupRepeatsAnAccessKey()
+    {
+        ScratchProfile profile;
+        StartUp startUp(profile.Folders());
+        QVERIFY(startUp.LoadBundle());
+        CommandResources resources;
+        QString error;
+        QVERIFY2(LoadCommandResources(resources, error), qPrintable(error));
+        for (const int menu : {100, 101, 103}) {
+            MenuItem bar; // the menu bar as one popup of popups
+            bar.items = resources.Menu(menu)->popups;
+            QStringList repeated;
+            RepeatedAccessKeys(bar, repeated);
+            QVERIFY2(repeated.isEmpty(), qPrintable(QString::number(menu) + QLatin1String(": ") +
+                                                    repeated.join(QLatin1String(", "))));
+        }
     }
 
     void noCaptionIsMissing()
