@@ -78,6 +78,8 @@ namespace lmx {
     X(StrPrintPageNumber, 2128)                                                                    \
     X(StrReportDateTime, 2129)                                                                     \
     X(StrPrintHeader, 2130)                                                                        \
+    X(StrDeleteForGoodQuestion, 2131)                                                              \
+    X(StrCannotOpenWithProgram, 2132)                                                              \
     X(StrUpdateCheckFailed, 2200)                                                                  \
     X(StrNoUpdateAvailable, 2201)                                                                  \
     X(StrUpdateVersionLabel, 2202)                                                                 \

@@ -19,12 +19,13 @@ public:
     bool OpenDocument(const rare::String &target) override
     {
         opened.append(ToQString(target));
-        return true;
+        return result;
     }
     void ShowError(const rare::String &text) override { errors.append(ToQString(text)); }
 
     QStringList opened;
     QStringList errors;
+    bool result = true; // what OpenDocument answers
 };
 
 } // namespace lmx

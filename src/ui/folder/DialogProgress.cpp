@@ -33,6 +33,11 @@ DialogProgress::~DialogProgress()
     delete dialog_;
 }
 
+QProgressDialog *DialogProgress::Dialog() const
+{
+    return dialog_;
+}
+
 void DialogProgress::Begin(int titleId, const ProgressTotal &total)
 {
     // A dialog of its own for every operation: a dialog once shown runs the

@@ -50,7 +50,7 @@ public:
     // Whether an operation is between its Begin and its End.
     bool Running() const { return running_; }
     // The dialog, once made (the tests look at it).
-    QProgressDialog *Dialog() const { return dialog_; }
+    QProgressDialog *Dialog() const;
 
 private:
     // The bar's value for `done` of the total.

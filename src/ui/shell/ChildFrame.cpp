@@ -1,6 +1,7 @@
 #include "src/ui/shell/ChildFrame.h"
 
 #include "gui/HistoryComboBox.h"
+#include "rare/FileSystem.h"
 #include "rare/Report.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
@@ -262,6 +263,16 @@ void ChildFrame::PlaceView(const ComparisonSession::Completion &completion)
         view->EnsureRangeVisible(completion.shownRows->first, completion.shownRows->last);
 }
 
+void ChildFrame::CompareContainingFolders()
+{
+    auto *main = qobject_cast<MainFrame *>(window());
+    if (!main)
+        return;
+    const auto &paths = session_.Paths();
+    main->OpenFolderComparison(rare::ParentFolder(paths[LeftSide]),
+                               rare::ParentFolder(paths[RightSide]));
+}
+
 // ---- What the session tells
 
 void ChildFrame::StateChanged()
@@ -316,6 +327,9 @@ bool ChildFrame::Update(int id, CommandState &state)
     case ID_NEXT_DIFFERENCE:
         state.enabled = session_.CanGoToDifference();
         return true;
+    case ID_COMPARE_FOLDERS:
+        state.enabled = session_.State() == ComparisonState::Compared;
+        return true;
     case ID_EDIT_UNDO:
         state.enabled = session_.CanUndo();
         state.text = ToQString(session_.UndoText());
@@ -359,6 +373,9 @@ void ChildFrame::Handle(int id)
         break;
     case ID_NEXT_DIFFERENCE:
         session_.GoToNextDifference(settings.WrapAround());
+        break;
+    case ID_COMPARE_FOLDERS:
+        CompareContainingFolders();
         break;
     case ID_EDIT_UNDO:
         session_.Undo();

@@ -5,7 +5,8 @@
 // the finished job to its session (which keeps the state, the model, the
 // current row and side, the versions and the undo history), places the view
 // afterwards, and routes the commands every comparison window has: compare,
-// previous and next difference, undo and redo, the merge pane, swap, close.
+// previous and next difference, undo and redo, the merge pane, swap, close,
+// and a folder comparison of the folders holding the compared paths.
 // Its selection pane (ChildView) fills it, shows the session and composes
 // the title.  The concrete frames make the pane and the job and say what an
 // identical result tells.
@@ -144,6 +145,9 @@ private:
     void Finish(StartToken token, std::unique_ptr<ComparisonJob> job, ResultCode code);
     void FinishHeld();
     void PlaceView(const ComparisonSession::Completion &completion);
+    // 32924: a folder comparison of the folders that hold the compared
+    // side-0 and side-2 paths.
+    void CompareContainingFolders();
     void FocusOnActivation();
     // The view takes the focus, unless the frame is behind another window.
     void FocusView();
