@@ -62,4 +62,10 @@ for args in "" "--frobnicate" "-x a b" "--tab-stop=4 srv=host a b" "-o --help a 
     [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "one line without a display: $args"
 done
 
+# A display that no server answers: Qt would abort with a core dump while
+# the application is made; the windows end with the same status and a line
+# that names the headless modes.
+DISPLAY=:4711 expect_run 2 "^lorrimax: cannot open the display .*--report or --folder-report" a b
+grep -q "core dumped" "$WORK/stderr" && fail "no core dump for a display that does not answer"
+
 finish

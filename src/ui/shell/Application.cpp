@@ -47,6 +47,24 @@ void ShowFatalBox(const char *text)
         ThePrompts().Inform(nullptr, QString::fromUtf8(text), Prompts::Icon::Error);
 }
 
+// While the QApplication is being made, Qt ends the process with a core dump
+// when its platform cannot start (a DISPLAY that no server answers, a
+// display that refuses the connection).  This handler turns that into the
+// same one line and status as a missing display.
+void DisplayFailureHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    std::fprintf(stderr,
+                 "lorrimax: cannot open the display for the windows (%s); without one, use "
+                 "--report or --folder-report (see lorrimax --help)\n",
+                 message.simplified().toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
 } // namespace
 
 IconCache *SharedIconCache()
@@ -70,7 +88,9 @@ QString MissingBundleText()
 
 int RunWindows(int argc, char **argv, const WindowsArguments &arguments)
 {
+    const QtMessageHandler previous = qInstallMessageHandler(DisplayFailureHandler);
     QApplication qt(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setOrganizationName(QLatin1String(CompanyName));
     QApplication::setApplicationName(QLatin1String(ProductName));
     Application application;
