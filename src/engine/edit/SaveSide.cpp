@@ -16,6 +16,12 @@ constexpr std::size_t ChunkSize = 256 * 1024;
 
 namespace {
 
+bool ShowsLine(const TextComparisonJob &job, int side, int row)
+{
+    const std::optional<std::string_view> text = job.GetRowText(side, row);
+    return text && !text->empty();
+}
+
 ResultCode Failed(const rare::AtomicFile &file, std::string *error)
 {
     if (error)
@@ -31,7 +37,13 @@ ResultCode SaveSide(const TextComparisonJob &job, int side, const rare::String &
     rare::AtomicFile file;
     if (!file.Open(path.ToUtf8()))
         return Failed(file, error); // reported: "could not open '%s'"
-    const int last = job.ItemCount() - 1;
+    // The last row that shows a line on the side: a line without a line end
+    // (the last line of a file without a final line feed) needs one only
+    // when another line of the side follows it, so an unedited end stays
+    // as it was.
+    int last = job.ItemCount() - 1;
+    while (last >= 0 && !ShowsLine(job, side, last))
+        --last;
     std::string chunk;
     chunk.reserve(ChunkSize);
     bool written = true;

@@ -12,7 +12,8 @@ namespace lmx {
 // saving '%s' (%s)").  Every line is written as it is in its file, line end
 // included; an inserted empty line has the line end it was made with; a line
 // without a line end (the last line of a file without a final line feed)
-// gets a line feed unless it lies in the model's last row.  The file is
+// gets a line feed only when a later row shows a line of the side, so the
+// saved file ends as the side's last line does.  The file is
 // replaced atomically (see rare/AtomicFile.h): a failed save leaves the old
 // file as it was.
 //
