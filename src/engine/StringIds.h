@@ -80,6 +80,7 @@ namespace lmx {
     X(StrPrintHeader, 2130)                                                                        \
     X(StrDeleteForGoodQuestion, 2131)                                                              \
     X(StrCannotOpenWithProgram, 2132)                                                              \
+    X(StrOverwriteChangedFile, 2133)                                                               \
     X(StrUpdateCheckFailed, 2200)                                                                  \
     X(StrNoUpdateAvailable, 2201)                                                                  \
     X(StrUpdateVersionLabel, 2202)                                                                 \

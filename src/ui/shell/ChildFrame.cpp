@@ -288,6 +288,7 @@ void ChildFrame::StateChanged()
 void ChildFrame::ShowRows(int first, int last)
 {
     if (DiffView *view = View()) {
+        pane_->UpdateTitle(); // an edit marks its side modified
         FocusView();
         view->EnsureRangeVisible(first, last);
         LayoutPane();

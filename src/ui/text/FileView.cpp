@@ -13,6 +13,7 @@
 #include "src/ui/shell/CommandId.h"
 #include "src/ui/shell/PanePaths.h"
 #include "src/ui/shell/Prompts.h"
+#include "src/ui/text/FileFrame.h"
 #include "src/ui/text/TextDiffView.h"
 
 namespace lmx {
@@ -24,11 +25,14 @@ constexpr std::array<int, 3> BrowseTips{StrBrowseLeftFileTip, StrBrowseMergeFile
                                         StrBrowseRightFileTip};
 constexpr std::array<int, 3> BrowseTitles{StrOpenLeftFileTitle, StrOpenMergeFileTitle,
                                           StrOpenRightFileTitle};
+constexpr std::array<int, 3> SaveTitles{StrSaveLeftFileTitle, StrSaveMergeFileTitle,
+                                        StrSaveRightFileTitle};
 
 } // namespace
 
-FileView::FileView(ChildFrame &frame)
+FileView::FileView(FileFrame &frame)
     : ChildView(frame)
+    , fileFrame_(frame)
 {
     SetHint(ToQString(rare::LoadResString(StrFileHint)));
     const QPixmap readOnly(QStringLiteral(":/images/image-168.png"));
@@ -78,6 +82,74 @@ void FileView::Browse(int side)
 int FileView::BrowseCommandId() const
 {
     return ID_BROWSE_FILE;
+}
+
+bool FileView::WriteSide(int side)
+{
+    const QString text = PathOf(side);
+    if (!ValidatePath(text))
+        return WriteSideAs(side);
+    // A box edited to name another file must not silently replace that
+    // file: the save becomes a save as, starting at the new name.
+    const rare::String path = BoxTextPath(text);
+    const FileFrame::SideFile &own = fileFrame_.OwnFile(side);
+    if (own.path.IsEmpty() || path != own.path)
+        return WriteSideAs(side);
+    return fileFrame_.WriteSideFile(side, side, path, true);
+}
+
+bool FileView::WriteSideAs(int side)
+{
+    const bool chosen = ChooseFileForBox(
+        Box(side), SaveTitles[side], StrFileFilter, [this](const ChooserQuestion &question) {
+            return ThePrompts().ChooseSaveFile(this, question.title, question.start,
+                                               question.filters);
+        });
+    if (!chosen)
+        return false;
+    UpdateTitle();
+    CommitSide(side);
+    StoreSide(side);
+    // The chooser has asked before replacing an existing file.
+    return fileFrame_.WriteSideFile(side, side, BoxTextPath(PathOf(side)), false);
+}
+
+bool FileView::Update(int id, CommandState &state)
+{
+    if (const std::optional<bool> enabled = SaveCommandEnabled(id, fileFrame_.Situation())) {
+        state.enabled = *enabled;
+        return true;
+    }
+    return ChildView::Update(id, state);
+}
+
+void FileView::Handle(int id)
+{
+    const std::optional<bool> enabled = SaveCommandEnabled(id, fileFrame_.Situation());
+    if (!enabled) {
+        ChildView::Handle(id);
+        return;
+    }
+    if (!*enabled)
+        return;
+    const ComparisonSession &session = fileFrame_.Session();
+    switch (id) {
+    case ID_FILE_SAVE:
+        WriteSide(session.CurrentSide());
+        break;
+    case ID_FILE_SAVE_AS:
+        WriteSideAs(session.CurrentSide());
+        break;
+    case ID_SAVE_ALL:
+        // Every modified side in turn; a failure does not stop the others.
+        for (int side = 0; side < SideCount; ++side) {
+            if (session.IsSideModified(side))
+                WriteSide(side);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace lmx
