@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: started on two files it shows its main window
 # (screenshot kept for a look), quits with Ctrl+Q and leaves its placement
-# in the profile; a termination signal closes it the same way; a missing
-# resource bundle shows the fixed box and ends with status 1.
+# in the profile; a termination signal closes it the same way; a pair
+# merged with the keys alone is saved with Ctrl+S, and quitting with an
+# unsaved edit asks first; a missing resource bundle shows the fixed box
+# and ends with status 1.
 #
 # Usage: xvfb-run -a -s "-screen 0 1024x768x24" tests/ui/smoke.sh LORRIMAX [SCREENSHOT]
 # Needs xdotool and ImageMagick's import.  Exits non-zero on any failure.
@@ -69,7 +71,30 @@ kill -TERM "$PID"
 stop 0 "SIGTERM"
 grep -q '^MainFrame=' "$PROFILE" || fail "SIGTERM: the settings were not saved"
 
-# 3. No bundle in the installation folder: the fixed box, then status 1.
+# 3. Merging by keyboard: the first difference copied into the left, the
+# left's own last line deleted, saved: the left file is the right one.
+# Then an unsaved edit: Ctrl+Q asks, and Yes saves it before the end.
+printf 'one\ntwo\nthree\nfour\n' >"$WORK/merge-left.txt"
+printf 'one\nTWO\nthree\n' >"$WORK/merge-right.txt"
+NAME='^Lorrimax'
+start "$WORK/merge-left.txt" "$WORK/merge-right.txt"
+sleep 1
+for key in ctrl+Home alt+Down alt+Left alt+Down alt+Delete ctrl+s; do
+    press "$key"
+    sleep 0.2
+done
+cmp -s "$WORK/merge-left.txt" "$WORK/merge-right.txt" ||
+    fail "merged by keyboard: the left file is $(od -c "$WORK/merge-left.txt" | head -3)"
+press alt+Insert
+sleep 0.2
+press ctrl+q
+sleep 1
+xdotool key --clearmodifiers alt+y # the question's Yes: save
+stop 0 "Ctrl+Q after an edit"
+[ "$(od -An -c "$WORK/merge-left.txt" | tr -s ' ')" = " o n e \n T W O \n t h r e e \n \n" ] ||
+    fail "the edit saved on quitting: $(od -c "$WORK/merge-left.txt" | head -3)"
+
+# 4. No bundle in the installation folder: the fixed box, then status 1.
 mkdir -p "$WORK/empty" "$(dirname "$PROFILE")"
 printf '[General]\nInstallDir=%s\n' "$WORK/empty" >"$PROFILE"
 NAME='.'
