@@ -81,6 +81,11 @@ namespace lmx {
     X(StrDeleteForGoodQuestion, 2131)                                                              \
     X(StrCannotOpenWithProgram, 2132)                                                              \
     X(StrOverwriteChangedFile, 2133)                                                               \
+    X(StrPreviewPreviousPage, 2150)                                                                \
+    X(StrPreviewNextPage, 2151)                                                                    \
+    X(StrPreviewZoomIn, 2152)                                                                      \
+    X(StrPreviewZoomOut, 2153)                                                                     \
+    X(StrPreviewClose, 2154)                                                                       \
     X(StrUpdateCheckFailed, 2200)                                                                  \
     X(StrNoUpdateAvailable, 2201)                                                                  \
     X(StrUpdateVersionLabel, 2202)                                                                 \
@@ -150,7 +155,7 @@ namespace lmx {
     X(StrOptionsRightColour, 2535)                                                                 \
     X(StrOptionsChangeColour, 2536)                                                                \
     X(StrOptionsEmptyColour, 2537)                                                                 \
-    X(StrPreviewPageNumber, 61507)
+    X(StrPrintingPageNumber, 61507)
 
 enum StringId : int {
 #define LMX_STRING_ID_ENUM(name, id) name = id,

@@ -183,7 +183,7 @@ TEST(StringTableFormat, BundleTableHoldsEveryIdTheProgramUses)
         {lmx::StrSaveChangesQuestion, 1}, {lmx::StrPrintPageNumber, 2},
         {lmx::StrReportDateTime, 2},      {lmx::StrPrintHeader, 2},
         {lmx::StrUpdateSizeKilobytes, 1}, {lmx::StrUpdateSizeMegabytes, 1},
-        {lmx::StrPreviewPageNumber, 1},
+        {lmx::StrPrintingPageNumber, 1},
     };
     for (const auto &m : marked) {
         for (int i = 0; i < m.marks; ++i) {

@@ -17,7 +17,7 @@ namespace lmx {
 class FakePrompts : public Prompts
 {
 public:
-    enum class Kind { Ask, Inform, OpenFile, SaveFile, Folder, Colour, UpdateOffer };
+    enum class Kind { Ask, Inform, OpenFile, SaveFile, Folder, Colour, UpdateOffer, Printer };
     struct Question
     {
         Kind kind;
@@ -77,6 +77,18 @@ public:
         return Take(answers, QMessageBox::Cancel) == QMessageBox::Ok;
     }
 
+    // The next of `printers` sets the printer up and answers; Cancel when
+    // there is none.
+    bool ChoosePrinter(QWidget *, QPrinter &printer) override
+    {
+        asked.push_back({Kind::Printer, QString()});
+        if (printers.empty())
+            return false;
+        const std::function<bool(QPrinter &)> answer = printers.front();
+        printers.pop_front();
+        return answer(printer);
+    }
+
     // The texts of the boxes shown, in order.
     QStringList Texts() const
     {
@@ -97,6 +109,7 @@ public:
     std::vector<QColor> colourStarts;
     QList<QColor> customColoursShown;
     std::function<void(QList<QColor> &)> editCustomColours;
+    std::deque<std::function<bool(QPrinter &)>> printers;
 
 private:
     Prompts *previous_;

@@ -168,6 +168,15 @@ public:
     {
         dragInProgress_ = value;
     }
+    // The main window shows a print preview in place of its windows.
+    bool PrintPreviewActive() const
+    {
+        return printPreviewActive_;
+    }
+    void SetPrintPreviewActive(bool value)
+    {
+        printPreviewActive_ = value;
+    }
     // Close the application after the first comparison when it finds no
     // difference (set from the command line, cleared by Load).
     bool CloseWhenIdentical() const
@@ -191,6 +200,7 @@ private:
 #undef LMX_FIELD_STRING
 
     bool dragInProgress_ = false;
+    bool printPreviewActive_ = false;
     bool closeWhenIdentical_ = false;
 };
 

@@ -6,6 +6,9 @@
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/options/OptionsDialog.h"
+#include "src/ui/print/PageContent.h"
+#include "src/ui/print/PrintCommand.h"
+#include "src/ui/print/PrintPreview.h"
 #include "src/ui/shell/Captions.h"
 #include "src/ui/shell/ChildView.h"
 #include "src/ui/shell/ColourEvents.h"
@@ -18,6 +21,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -95,7 +99,7 @@ void ChildFrame::Compare()
 {
     // Once started, a comparison runs to its end: a second start (Enter in a
     // box) would replace the model under the first one's undo entries.
-    if (session_.State() == ComparisonState::Comparing || !CanDiscard())
+    if (session_.State() == ComparisonState::Comparing || IsPrinting() || !CanDiscard())
         return;
     if (!relay_) {
         LMX_WARNING("no completion relay: the comparison cannot start");
@@ -111,7 +115,8 @@ void ChildFrame::Compare()
 
 void ChildFrame::SwapSides()
 {
-    session_.SwapSides();
+    if (!IsPrinting())
+        session_.SwapSides();
 }
 
 void ChildFrame::LayoutPane()
@@ -195,9 +200,67 @@ void ChildFrame::FocusView()
         view->setFocus(Qt::OtherFocusReason);
 }
 
+// ---- Printing
+
+MainFrame *ChildFrame::Main() const
+{
+    return qobject_cast<MainFrame *>(window());
+}
+
+std::unique_ptr<PageContent> ChildFrame::MakePageContent()
+{
+    return nullptr;
+}
+
+bool ChildFrame::IsPrinting() const
+{
+    const MainFrame *main = Main();
+    return printing_ || (preview_ && main && main->Preview() == preview_);
+}
+
+bool ChildFrame::CanPrint() const
+{
+    return session_.State() == ComparisonState::Compared && !IsPrinting();
+}
+
+void ChildFrame::Print()
+{
+    if (!CanPrint())
+        return;
+    PrintDocument document{title_, session_.Paths()[0], session_.Paths()[2], MakePageContent()};
+    if (!document.content)
+        return;
+    const QScopedValueRollback<bool> busy(printing_, true);
+    PrintComparison(window(), document);
+}
+
+void ChildFrame::Preview()
+{
+    MainFrame *main = Main();
+    if (!main || !CanPrint())
+        return;
+    PrintDocument document{title_, session_.Paths()[0], session_.Paths()[2], MakePageContent()};
+    if (!document.content)
+        return;
+    auto *preview = new PrintPreview(std::move(document));
+    preview_ = preview;
+    // Print... in the preview ends it, then prints as the command does.
+    connect(
+        preview, &PrintPreview::PrintRequested, this,
+        [this] {
+            if (MainFrame *frame = Main())
+                frame->EndPreview();
+            Print();
+        },
+        Qt::QueuedConnection);
+    main->BeginPreview(preview);
+}
+
+// ---- Closing
+
 void ChildFrame::closeEvent(QCloseEvent *event)
 {
-    if (!CanDiscard()) {
+    if (IsPrinting() || !CanDiscard()) {
         event->ignore();
         return;
     }
@@ -315,6 +378,12 @@ bool ChildFrame::Update(int id, CommandState &state)
         return true;
     switch (id) {
     case ID_WINDOW_CLOSE:
+        state.enabled = !IsPrinting();
+        return true;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        state.enabled = CanPrint();
+        return true;
     case ID_OPTIONS:
     case ID_VIEW_MERGE_PANE:
         state.enabled = true;
@@ -322,7 +391,7 @@ bool ChildFrame::Update(int id, CommandState &state)
             state.checked = LiveSettings().ShowMergePane();
         return true;
     case ID_COMPARE:
-        state.enabled = session_.State() != ComparisonState::Comparing;
+        state.enabled = session_.State() != ComparisonState::Comparing && !IsPrinting();
         return true;
     case ID_PREVIOUS_DIFFERENCE:
     case ID_NEXT_DIFFERENCE:
@@ -361,6 +430,12 @@ void ChildFrame::Handle(int id)
     case ID_WINDOW_CLOSE:
         if (QMdiSubWindow *window = SubWindow())
             window->close();
+        break;
+    case ID_FILE_PRINT:
+        Print();
+        break;
+    case ID_FILE_PRINT_PREVIEW:
+        Preview();
         break;
     case ID_OPTIONS:
         RunOptionsDialog(*this);

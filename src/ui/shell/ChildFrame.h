@@ -20,6 +20,7 @@
 #include "src/ui/shell/CompletionRelay.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ namespace lmx {
 
 class ChildView;
 class DiffView;
+class MainFrame;
+class PageContent;
+class PrintPreview;
 
 class ChildFrame :
     public QWidget,
@@ -106,6 +110,15 @@ public:
     // goes to the view once compared, to the path boxes before.
     void Activated();
 
+    // The print command: the print dialog, then the pages with a progress
+    // dialog.  Meanwhile the window refuses to close and to compare.
+    void Print();
+    // The print preview, shown by the main window in place of its area.
+    void Preview();
+    // A print run of this window is going on, or its preview is shown: the
+    // window may not close, and its model stays as it is.
+    bool IsPrinting() const;
+
     bool Update(int id, CommandState &state) override;
     void Handle(int id) override;
 
@@ -134,6 +147,10 @@ protected:
     void ShowRows(int first, int last) override;
     void Refresh() override;
 
+    // The rows the window prints, drawn by its view's painters; null when
+    // the window cannot print them.
+    virtual std::unique_ptr<PageContent> MakePageContent();
+
 private:
     // The completion held back until MinimumComparingMs.
     struct Held
@@ -153,6 +170,8 @@ private:
     void FocusView();
     // This frame and the other comparison windows of its area.
     std::vector<ChildFrame *> Frames();
+    MainFrame *Main() const;
+    bool CanPrint() const;
 
     const Kind kind_;
     QString title_;
@@ -161,6 +180,8 @@ private:
     ChildView *pane_ = nullptr;
     Held held_;
     QTimer heldTimer_;
+    bool printing_ = false;
+    QPointer<PrintPreview> preview_; // while it is this window's
     ComparisonSession session_;
 };
 

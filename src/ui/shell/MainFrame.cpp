@@ -9,6 +9,7 @@
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/folder/FolderFrame.h"
+#include "src/ui/print/PrintPreview.h"
 #include "src/ui/shell/Captions.h"
 #include "src/ui/shell/ChildFrame.h"
 #include "src/ui/shell/CommandId.h"
@@ -69,11 +70,11 @@ MainFrame::MainFrame(Commands &commands, const MenuIcons &icons)
     area_->setViewMode(QMdiArea::SubWindowView);
     area_->setActivationOrder(QMdiArea::StackingOrder);
     auto *centre = new QWidget;
-    auto *layout = new QVBoxLayout(centre);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(tabBar_);
-    layout->addWidget(area_, 1);
+    centreLayout_ = new QVBoxLayout(centre);
+    centreLayout_->setContentsMargins(0, 0, 0, 0);
+    centreLayout_->setSpacing(0);
+    centreLayout_->addWidget(tabBar_);
+    centreLayout_->addWidget(area_, 1);
     setCentralWidget(centre);
     connect(area_, &QMdiArea::subWindowActivated, this, &MainFrame::ChildActivated);
     connect(&commands_, &Commands::Updated, this, &MainFrame::Refresh);
@@ -86,6 +87,8 @@ MainFrame::~MainFrame()
     commands_.disconnect(this);
     area_->disconnect(this);
     tabBar_->disconnect();
+    if (preview_)
+        preview_->disconnect(this);
     for (QMdiSubWindow *window : area_->subWindowList())
         window->disconnect(this);
 }
@@ -365,6 +368,11 @@ void MainFrame::ChildActivated(QMdiSubWindow *window)
 std::vector<CommandTarget *> MainFrame::CommandChain()
 {
     std::vector<CommandTarget *> chain;
+    if (preview_) {
+        // The frame's own answer then holds back every other command.
+        chain = {preview_.data(), this};
+        return chain;
+    }
     if (ChildFrame *child = ActiveChild()) {
         QWidget *focus = QApplication::focusWidget();
         if (focus && child->isAncestorOf(focus)) {
@@ -405,7 +413,8 @@ void MainFrame::ShowMenu(int id)
 
 void MainFrame::UpdateDifferencePane(ChildFrame *active)
 {
-    if (!differencePane_)
+    // The preview freezes the pane with what it showed.
+    if (!differencePane_ || LiveSettings().PrintPreviewActive())
         return;
     if (!active || !active->Session().Job()) {
         differencePane_->hide();
@@ -419,6 +428,12 @@ void MainFrame::UpdateDifferencePane(ChildFrame *active)
 
 bool MainFrame::Update(int id, CommandState &state)
 {
+    if (preview_ && id != ID_APP_EXIT) {
+        // What the preview does not own waits until it ends; quitting
+        // closes the frame, which ends the preview.
+        state.enabled = false;
+        return true;
+    }
     const AppSettings &settings = LiveSettings();
     switch (id) {
     case ID_VIEW_TOOLBAR:
@@ -502,6 +517,53 @@ void MainFrame::Tile(int id)
     }
 }
 
+// ---- Print preview
+
+void MainFrame::BeginPreview(PrintPreview *preview)
+{
+    EndPreview();
+    preview_ = preview;
+    LiveSettings().SetPrintPreviewActive(true);
+    tabBarShownBeforePreview_ = !tabBar_->IsHidden();
+    tabBar_->SetHidden(true);
+    if (toolBar_)
+        toolBar_->hide();
+    menuBar()->hide();
+    area_->hide();
+    centreLayout_->addWidget(preview, 1);
+    preview->show();
+    preview->setFocus();
+    connect(preview, &PrintPreview::CloseRequested, this, &MainFrame::EndPreview);
+    commands_.RequestUpdate();
+}
+
+PrintPreview *MainFrame::Preview() const
+{
+    return preview_.data();
+}
+
+void MainFrame::EndPreview()
+{
+    if (!preview_)
+        return;
+    PrintPreview *preview = preview_.data();
+    preview_ = nullptr;
+    preview->disconnect(this);
+    preview->hide();
+    // Its own button may have asked for the end.
+    preview->deleteLater();
+    area_->show();
+    menuBar()->show();
+    if (toolBar_)
+        toolBar_->setVisible(LiveSettings().ViewToolBar());
+    if (tabBarShownBeforePreview_)
+        tabBar_->SetHidden(false);
+    LiveSettings().SetPrintPreviewActive(false);
+    if (QMdiSubWindow *window = area_->currentSubWindow())
+        window->widget()->setFocus();
+    commands_.RequestUpdate();
+}
+
 // ---- Closing
 
 void MainFrame::PostClose()
@@ -511,6 +573,19 @@ void MainFrame::PostClose()
 
 void MainFrame::closeEvent(QCloseEvent *event)
 {
+    // During the preview a close only ends the preview.
+    if (preview_) {
+        EndPreview();
+        event->ignore();
+        return;
+    }
+    // A window being printed keeps the application until its job ends.
+    for (ChildFrame *child : Children()) {
+        if (child->IsPrinting()) {
+            event->ignore();
+            return;
+        }
+    }
     // Each window is asked once, from the top down; the first that may not
     // close keeps everything open.  The windows then go with the frame
     // without being asked again.

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 
 #include <map>
@@ -24,6 +25,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
+class QVBoxLayout;
 
 namespace lmx {
 
@@ -32,6 +34,7 @@ class Commands;
 class CompletionRelay;
 class MdiTabBar;
 class MenuIcons;
+class PrintPreview;
 struct CommandResources;
 struct MenuItem;
 struct OpenRequest;
@@ -83,6 +86,17 @@ public:
     // finished comparison).
     void PostClose();
 
+    // Shows `preview` (the frame takes it) in place of the windows' area
+    // until EndPreview: the tab strip, the toolbar and the menu bar hide,
+    // the status pane keeps what it shows, PrintPreviewActive is on, and
+    // the commands go to the preview alone (quitting aside).  A preview
+    // already shown ends first.
+    void BeginPreview(PrintPreview *preview);
+    // Ends the preview, if any, and shows everything as it was.
+    void EndPreview();
+    // The preview shown, null when there is none.
+    PrintPreview *Preview() const;
+
     QMdiArea *Area() const { return area_; }
     MdiTabBar *TabBar() const { return tabBar_; }
     QToolBar *ToolBar() const { return toolBar_; }
@@ -127,6 +141,9 @@ private:
     QToolBar *toolBar_ = nullptr;
     QLabel *differencePane_ = nullptr;
     std::map<int, QList<QMenu *>> menus_; // the popups of each menu resource
+    QVBoxLayout *centreLayout_;
+    QPointer<PrintPreview> preview_;
+    bool tabBarShownBeforePreview_ = false;
     int shownMenu_ = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QPrintDialog>
 
 namespace lmx {
 
@@ -90,6 +91,17 @@ bool QtPrompts::ChooseColour(QWidget *parent, QColor &colour, QList<QColor> &cus
 bool QtPrompts::OfferUpdate(QWidget *parent, const QString &text)
 {
     UpdateDialog dialog(text, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompts::ChoosePrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    // Without a print server a file is the only printer there is.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;
 }
 

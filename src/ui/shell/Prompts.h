@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace lmx {
@@ -42,6 +43,10 @@ public:
     // The offer of a newer release, `text` shown as plain text with OK and
     // Cancel; answers whether OK was pressed.
     virtual bool OfferUpdate(QWidget *parent, const QString &text) = 0;
+    // The print dialog on `printer`: a page range but no selection, print
+    // to a file offered; answers whether Print was pressed (the printer
+    // then holds the choices).
+    virtual bool ChoosePrinter(QWidget *parent, QPrinter &printer) = 0;
 };
 
 // Qt's message boxes (titled with the program's name) and choosers.
@@ -58,6 +63,7 @@ public:
     QString ChooseFolder(QWidget *parent, const QString &title, const QString &start) override;
     bool ChooseColour(QWidget *parent, QColor &colour, QList<QColor> &customColours) override;
     bool OfferUpdate(QWidget *parent, const QString &text) override;
+    bool ChoosePrinter(QWidget *parent, QPrinter &printer) override;
 };
 
 // The installed prompts; QtPrompts until SetPrompts installs others.
