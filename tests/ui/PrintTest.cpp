@@ -504,6 +504,15 @@ private slots:
         QCOMPARE(frame->record.drawn[0], preview->Pages().Rows(2));
         QVERIFY(HasDark(page, page.rect()));
         QVERIFY(IsWhite(page.pixel(2, 2))); // the paper's edge
+        // The keys turn the pages.
+        QTest::keyClick(preview, Qt::Key_Home);
+        QCOMPARE(preview->Page(), 1);
+        QTest::keyClick(preview, Qt::Key_PageDown);
+        QCOMPARE(preview->Page(), 2);
+        QTest::keyClick(preview, Qt::Key_End);
+        QCOMPARE(preview->Page(), preview->PageCount());
+        QTest::keyClick(preview, Qt::Key_PageUp);
+        QCOMPARE(preview->Page(), preview->PageCount() - 1);
 
         // Closing the main window ends the preview only.
         QVERIFY(!main->close());
@@ -535,6 +544,12 @@ private slots:
         QVERIFY(CommandSet(*run).Execute(ID_FILE_PRINT));
         QTRY_VERIFY(!main->Preview());
         QTRY_COMPARE(run->prompts.asked.size(), std::size_t(1));
+        // Escape ends a preview.
+        QVERIFY(CommandSet(*run).Execute(ID_FILE_PRINT_PREVIEW));
+        QVERIFY(main->Preview());
+        main->activateWindow();
+        QTest::keyClick(main->Preview(), Qt::Key_Escape);
+        QVERIFY(!main->Preview());
         QCOMPARE(run->prompts.asked.back().kind, FakePrompts::Kind::Printer);
         QVERIFY(main->TabBar()->isHidden());
         LiveSettings().SetViewTabs(true);

@@ -200,13 +200,17 @@ void PrintPreview::DrawSheet(QPainter &painter, const QRect &sheet, int page) co
     painter.save();
     painter.fillRect(sheet, Qt::white);
     painter.setClipRect(sheet);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
+    // Cells stay on whole pixels when scaled (no seams between rows); text
+    // and images are smoothed.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     const double scale = static_cast<double>(sheet.width()) / paper_.width();
     painter.translate(sheet.topLeft());
     painter.scale(scale, scale);
     painter.translate(printableOrigin_);
-    pages_->Draw(painter, page);
+    // The rows are gone when the window compared anew: a blank sheet.
+    if (pages_->IsCurrent())
+        pages_->Draw(painter, page);
     painter.restore();
 }
 
