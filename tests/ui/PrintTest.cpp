@@ -136,6 +136,8 @@ void Compare(ChildFrame &frame, int rows)
         job->items.push_back(std::make_unique<ResultItem>(RowKind::Same));
     const StartToken token = frame.Session().Begin();
     frame.ComparisonDone(token, std::move(job), ResultCode::Done);
+    // A comparison shows as running for 200 ms at least.
+    QTRY_VERIFY(frame.Session().State() == ComparisonState::Compared);
 }
 
 } // namespace
@@ -382,7 +384,8 @@ private slots:
                 labels.append(dialog->labelText());
                 closeRefused =
                     closeRefused && !frame->SubWindow()->close() && !Frame(*run)->close();
-                printDisabled = printDisabled && !Enabled(*run, ID_FILE_PRINT);
+                printDisabled = printDisabled && !Enabled(*run, ID_FILE_PRINT) &&
+                                !Enabled(*run, ID_COMPARE) && !Enabled(*run, ID_WINDOW_CLOSE);
             };
         };
         QVERIFY(CommandSet(*run).Execute(ID_FILE_PRINT));
@@ -478,7 +481,7 @@ private slots:
                              ID_NEW_FILE_COMPARISON, ID_WINDOW_CASCADE})
             QVERIFY2(!Enabled(*run, id), qPrintable(QString::number(id)));
         // Another window made meanwhile leaves the pane as it was.
-        main->NewFileComparison();
+        ChildFrame *fresh = main->NewFileComparison();
         Update(*run);
         QCOMPARE(main->DifferencePane()->text(), paneText);
         QVERIFY(!main->DifferencePane()->isHidden());
@@ -524,9 +527,12 @@ private slots:
         QVERIFY(!main->menuBar()->isHidden());
         QVERIFY(!main->Area()->isHidden());
         QVERIFY(!frame->IsPrinting());
+        QCOMPARE(main->ActiveChild(), frame); // active as before
+        QVERIFY(Enabled(*run, ID_NEW_FILE_COMPARISON));
+        // The pane follows the windows again.
+        main->Area()->setActiveSubWindow(fresh->SubWindow());
         Update(*run);
         QVERIFY(main->DifferencePane()->isHidden()); // the new window has no comparison
-        QVERIFY(Enabled(*run, ID_NEW_FILE_COMPARISON));
     }
 
     // Print... in the preview ends it and runs the print command; with the
@@ -536,7 +542,7 @@ private slots:
         auto run = Start();
         QVERIFY(run);
         MainFrame *main = Frame(*run);
-        OpenStripes(*run, 20);
+        StripeFrame *frame = OpenStripes(*run, 20);
         LiveSettings().SetViewTabs(false);
         main->TabBar()->SetHidden(true);
         QVERIFY(CommandSet(*run).Execute(ID_FILE_PRINT_PREVIEW));
@@ -544,6 +550,7 @@ private slots:
         QVERIFY(CommandSet(*run).Execute(ID_FILE_PRINT));
         QTRY_VERIFY(!main->Preview());
         QTRY_COMPARE(run->prompts.asked.size(), std::size_t(1));
+        QCOMPARE(main->ActiveChild(), frame); // active as before
         // Escape ends a preview.
         QVERIFY(CommandSet(*run).Execute(ID_FILE_PRINT_PREVIEW));
         QVERIFY(main->Preview());

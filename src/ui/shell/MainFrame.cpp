@@ -322,7 +322,8 @@ void MainFrame::OpenDropped(const QList<QUrl> &urls)
 
 void MainFrame::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    // Windows opened behind the preview would not be seen.
+    if (event->mimeData()->hasUrls() && !preview_)
         event->acceptProposedAction();
 }
 
@@ -525,6 +526,7 @@ void MainFrame::BeginPreview(PrintPreview *preview)
     preview_ = preview;
     LiveSettings().SetPrintPreviewActive(true);
     tabBarShownBeforePreview_ = !tabBar_->IsHidden();
+    activeBeforePreview_ = area_->currentSubWindow();
     tabBar_->SetHidden(true);
     if (toolBar_)
         toolBar_->hide();
@@ -559,8 +561,10 @@ void MainFrame::EndPreview()
     if (tabBarShownBeforePreview_)
         tabBar_->SetHidden(false);
     LiveSettings().SetPrintPreviewActive(false);
-    if (QMdiSubWindow *window = area_->currentSubWindow())
+    if (QMdiSubWindow *window = activeBeforePreview_.data()) {
+        area_->setActiveSubWindow(window);
         window->widget()->setFocus();
+    }
     commands_.RequestUpdate();
 }
 

@@ -143,6 +143,7 @@ private:
     std::map<int, QList<QMenu *>> menus_; // the popups of each menu resource
     QVBoxLayout *centreLayout_;
     QPointer<PrintPreview> preview_;
+    QPointer<QMdiSubWindow> activeBeforePreview_; // the hidden area forgets it
     bool tabBarShownBeforePreview_ = false;
     int shownMenu_ = 0;
 };
