@@ -86,6 +86,7 @@ namespace lmx {
     X(StrPreviewZoomIn, 2152)                                                                      \
     X(StrPreviewZoomOut, 2153)                                                                     \
     X(StrPreviewClose, 2154)                                                                       \
+    X(StrPrintFileFailed, 2155)                                                                    \
     X(StrUpdateCheckFailed, 2200)                                                                  \
     X(StrNoUpdateAvailable, 2201)                                                                  \
     X(StrUpdateVersionLabel, 2202)                                                                 \

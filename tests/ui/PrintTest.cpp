@@ -442,8 +442,10 @@ private slots:
         });
         QVERIFY(CommandSet(*run).Execute(ID_FILE_PRINT));
         QCOMPARE(run->prompts.Texts().size(), 1);
-        QVERIFY(run->prompts.Texts().first().startsWith(
-            QStringLiteral("The file could not be saved.")));
+        QCOMPARE(run->prompts.Texts().first(),
+                 QStringLiteral("The pages could not be written to \"%1\": No such file or "
+                                "directory.\nThe file was left as it was.")
+                     .arg(dir.filePath(QStringLiteral("no/such/folder/x.pdf"))));
         QCOMPARE(run->prompts.asked.back().icon, Prompts::Icon::Error);
     }
 

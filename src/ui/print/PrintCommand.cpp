@@ -24,11 +24,10 @@ std::optional<PageRange> RequestedRange(const QPrinter &printer)
                      printer.toPage() > 0 ? printer.toPage() : printer.fromPage()};
 }
 
-void TellFileNotWritten(QWidget *parent, const PrintRun &run)
+void TellFileNotWritten(QWidget *parent, const QString &file, const PrintRun &run)
 {
-    QString text = ToQString(rare::LoadResString(StrSaveFailed));
-    if (!run.FileError().isEmpty())
-        text += QLatin1Char('\n') + run.FileError();
+    const QString text = ToQString(rare::LoadResStringFormatted(
+        StrPrintFileFailed, FromQString(file), FromQString(run.FileError())));
     ThePrompts().Inform(parent, text, Prompts::Icon::Error);
 }
 
@@ -57,7 +56,7 @@ PrintOutcome PrintComparison(QWidget *parent, PrintDocument &document)
     const PrintOutcome outcome = run.Run(range);
     progress.hide();
     if (outcome == PrintOutcome::Failed && run.WritesFile() && pages->IsCurrent())
-        TellFileNotWritten(parent, run);
+        TellFileNotWritten(parent, printer.outputFileName(), run);
     return outcome;
 }
 

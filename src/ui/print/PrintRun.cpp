@@ -70,7 +70,8 @@ PrintOutcome PrintRun::Run(PageRange range)
     const QString folder = QFileInfo(target_).absolutePath();
     rare::UniqueFd spool = rare::CreateUnnamedFile(FromQString(folder));
     if (!spool.IsValid()) {
-        fileError_ = ToQString(rare::ErrorText(errno));
+        const int error = errno;
+        fileError_ = ToQString(rare::ErrorText(error));
         return PrintOutcome::Failed;
     }
     PrintOutcome outcome;
@@ -114,7 +115,8 @@ PrintOutcome PrintRun::PrintPages(PageRange range)
 bool PrintRun::CommitFile(int spool)
 {
     if (!EndsWithEndOfFile(spool)) {
-        fileError_.clear();
+        // Some of the document's writes were lost on their way.
+        fileError_ = ToQString(rare::ErrorText(EIO));
         return false;
     }
     rare::AtomicFile file;

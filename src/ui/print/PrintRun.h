@@ -49,7 +49,7 @@ public:
 
     // Whether the run wrote a file rather than a printer's job.
     bool WritesFile() const { return !target_.isEmpty(); }
-    // After a failed print to a file: the system's reason, when it told one.
+    // After a failed print to a file: the system's reason.
     const QString &FileError() const { return fileError_; }
 
 private:
