@@ -81,6 +81,9 @@ namespace lmx {
     X(StrDeleteForGoodQuestion, 2131)                                                              \
     X(StrCannotOpenWithProgram, 2132)                                                              \
     X(StrOverwriteChangedFile, 2133)                                                               \
+    X(StrExportFailed, 2140)                                                                       \
+    X(StrOpenFailed, 2141)                                                                         \
+    X(StrNoProgram, 2142)                                                                          \
     X(StrPreviewPreviousPage, 2150)                                                                \
     X(StrPreviewNextPage, 2151)                                                                    \
     X(StrPreviewZoomIn, 2152)                                                                      \
@@ -156,6 +159,15 @@ namespace lmx {
     X(StrOptionsRightColour, 2535)                                                                 \
     X(StrOptionsChangeColour, 2536)                                                                \
     X(StrOptionsEmptyColour, 2537)                                                                 \
+    X(StrFindTitle, 2600)                                                                          \
+    X(StrFindWhat, 2601)                                                                           \
+    X(StrFindWholeWord, 2602)                                                                      \
+    X(StrFindMatchCase, 2603)                                                                      \
+    X(StrFindDirection, 2604)                                                                      \
+    X(StrFindUp, 2605)                                                                             \
+    X(StrFindDown, 2606)                                                                           \
+    X(StrFindNextButton, 2607)                                                                     \
+    X(StrFindClose, 2608)                                                                          \
     X(StrPrintingPageNumber, 61507)
 
 enum StringId : int {

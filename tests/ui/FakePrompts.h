@@ -23,6 +23,10 @@ public:
         Kind kind;
         QString text; // the box's text or the chooser's title
         Icon icon = Icon::None;
+        // A chooser's start, filters and default suffix.
+        QString start{};
+        QString filters{};
+        QString suffix{};
     };
 
     FakePrompts()
@@ -46,10 +50,10 @@ public:
         asked.push_back({Kind::OpenFile, title});
         return Take(paths, QString());
     }
-    QString ChooseSaveFile(QWidget *, const QString &title, const QString &,
-                           const QString &) override
+    QString ChooseSaveFile(QWidget *, const QString &title, const QString &start,
+                           const QString &filters, const QString &suffix) override
     {
-        asked.push_back({Kind::SaveFile, title});
+        asked.push_back({Kind::SaveFile, title, Icon::None, start, filters, suffix});
         return Take(paths, QString());
     }
     QString ChooseFolder(QWidget *, const QString &title, const QString &) override

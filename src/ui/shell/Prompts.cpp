@@ -62,9 +62,15 @@ QString QtPrompts::ChooseOpenFile(QWidget *parent, const QString &title, const Q
 }
 
 QString QtPrompts::ChooseSaveFile(QWidget *parent, const QString &title, const QString &start,
-                                  const QString &filters)
+                                  const QString &filters, const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, title, start, filters);
+    QFileDialog dialog(parent, title, start, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix); // the leading "." is Qt's to drop
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtPrompts::ChooseFolder(QWidget *parent, const QString &title, const QString &start)

@@ -30,11 +30,14 @@ public:
     // A box with one OK button.
     virtual void Inform(QWidget *parent, const QString &text, Icon icon) = 0;
     // The choosers answer the chosen path, or an empty text when cancelled.
-    // `filters` holds "Description (patterns)" pairs joined by ";;".
+    // `filters` holds "Description (patterns)" pairs joined by ";;".  The
+    // save chooser adds `defaultSuffix` (".html") to a name typed without
+    // one.
     virtual QString ChooseOpenFile(QWidget *parent, const QString &title, const QString &start,
                                    const QString &filters) = 0;
     virtual QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &start,
-                                   const QString &filters) = 0;
+                                   const QString &filters,
+                                   const QString &defaultSuffix = QString()) = 0;
     virtual QString ChooseFolder(QWidget *parent, const QString &title, const QString &start) = 0;
     // Answers whether a colour was chosen (then in `colour`); the chooser's
     // custom colours come from `customColours` and go back into it either
@@ -59,7 +62,7 @@ public:
     QString ChooseOpenFile(QWidget *parent, const QString &title, const QString &start,
                            const QString &filters) override;
     QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &start,
-                           const QString &filters) override;
+                           const QString &filters, const QString &defaultSuffix) override;
     QString ChooseFolder(QWidget *parent, const QString &title, const QString &start) override;
     bool ChooseColour(QWidget *parent, QColor &colour, QList<QColor> &customColours) override;
     bool OfferUpdate(QWidget *parent, const QString &text) override;

@@ -13,6 +13,7 @@
 #include "src/ui/shell/CommandId.h"
 #include "src/ui/shell/Prompts.h"
 #include "src/ui/text/FileView.h"
+#include "src/ui/text/TextCommands.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -57,6 +58,7 @@ bool IsWholeDifference(int id)
 
 FileFrame::FileFrame(QWidget *parent)
     : ChildFrame(Kind::File, parent)
+    , readingCommands_(new TextCommands(*this))
 {
     InstallPane(new FileView(*this));
 }
@@ -273,7 +275,7 @@ bool FileFrame::DeleteDraggedRows(bool wholeDifference)
 
 bool FileFrame::Update(int id, CommandState &state)
 {
-    if (ChildFrame::Update(id, state))
+    if (readingCommands_->Update(id, state) || ChildFrame::Update(id, state))
         return true;
     const std::optional<bool> enabled = MergeCommandEnabled(id, Situation());
     if (!enabled)
@@ -284,6 +286,11 @@ bool FileFrame::Update(int id, CommandState &state)
 
 void FileFrame::Handle(int id)
 {
+    CommandState reading;
+    if (readingCommands_->Update(id, reading)) {
+        readingCommands_->Handle(id);
+        return;
+    }
     const std::optional<bool> enabled = MergeCommandEnabled(id, Situation());
     if (!enabled) {
         ChildFrame::Handle(id);

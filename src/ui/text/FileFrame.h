@@ -23,6 +23,7 @@ namespace lmx {
 
 class FileView;
 class TextComparisonJob;
+class TextCommands;
 
 class FileFrame : public ChildFrame
 {
@@ -72,6 +73,9 @@ public:
     bool Update(int id, CommandState &state) override;
     void Handle(int id) override;
 
+    // Find, clipboard, export and open with the default program.
+    TextCommands &ReadingCommands() const { return *readingCommands_; }
+
 protected:
     // A text comparison of the files of boxes 0 and 2 (the merge box plays
     // no part), each taken against the start-up folder when relative.
@@ -94,6 +98,7 @@ private:
 
     std::array<SideFile, SideCount> sideFiles_;
     const ComparisonJob *filesOf_ = nullptr; // the model sideFiles_ were taken from
+    TextCommands *readingCommands_;          // a child object of the frame
 };
 
 } // namespace lmx
