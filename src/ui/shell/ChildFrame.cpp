@@ -1,8 +1,11 @@
 #include "src/ui/shell/ChildFrame.h"
 
 #include "gui/HistoryComboBox.h"
+#include "rare/DesktopServices.h"
 #include "rare/FileSystem.h"
 #include "rare/Report.h"
+#include "rare/Resources.h"
+#include "src/engine/StringIds.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/options/OptionsDialog.h"
@@ -16,6 +19,7 @@
 #include "src/ui/shell/DiffView.h"
 #include "src/ui/shell/MainFrame.h"
 #include "src/ui/shell/MenuIcons.h"
+#include "src/ui/shell/Prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +28,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <chrono>
 
 namespace lmx {
@@ -147,6 +152,25 @@ void ChildFrame::RelayoutViews()
     }
     for (ChildFrame *frame : Frames())
         frame->LayoutPane();
+}
+
+bool ChildFrame::OpenWithShell(const rare::String &path)
+{
+    // The opener answers only whether it worked: a path that names nothing
+    // is found out first, so that the box can name the system's reason.
+    rare::String reason;
+    rare::FileInfo info;
+    if (!rare::GetFileInfo(path, info))
+        reason = rare::ErrorText(errno);
+    else if (rare::OpenDocument(path))
+        return true;
+    else
+        reason = rare::LoadResString(StrNoProgram);
+    ThePrompts().Inform(
+        this,
+        ToQString(rare::LoadResStringFormatted(StrOpenFailed, rare::DisplayText(path), reason)),
+        Prompts::Icon::Error);
+    return false;
 }
 
 void ChildFrame::SetTitle(const QString &title)

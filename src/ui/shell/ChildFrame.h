@@ -98,6 +98,11 @@ public:
     // hides the others), otherwise every comparison window's.
     void RelayoutViews();
 
+    // Opens `path` (absolute) with the desktop's default program for it.  A
+    // path that names nothing, or that no program opens, is told in a box
+    // with the system's reason (2141); answers whether it opened.
+    bool OpenWithShell(const rare::String &path);
+
     // A window that opens restored has room for two panes of text.
     QSize sizeHint() const override { return QSize(640, 420); }
 

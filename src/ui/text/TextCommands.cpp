@@ -1,8 +1,6 @@
 #include "src/ui/text/TextCommands.h"
 
 #include "gui/BoxChoosers.h"
-#include "rare/DesktopServices.h"
-#include "rare/FileSystem.h"
 #include "rare/Resources.h"
 #include "src/engine/StringIds.h"
 #include "src/engine/report/HtmlReport.h"
@@ -22,7 +20,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <cerrno>
 #include <string>
 
 namespace lmx {
@@ -321,17 +318,7 @@ void TextCommands::Export(ReportLayout layout)
 void TextCommands::OpenWithProgram()
 {
     const FileView &pane = frame_.FilePane();
-    const rare::String path = BoxTextPath(pane.PathOf(frame_.Session().CurrentSide()));
-    rare::String reason;
-    rare::FileInfo info;
-    if (!rare::GetFileInfo(path, info))
-        reason = rare::ErrorText(errno);
-    else if (!rare::OpenDocument(path))
-        reason = rare::LoadResString(StrNoProgram);
-    else
-        return;
-    ThePrompts().Inform(&frame_, Message(StrOpenFailed, rare::DisplayText(path), reason),
-                        Prompts::Icon::Error);
+    frame_.OpenWithShell(BoxTextPath(pane.PathOf(frame_.Session().CurrentSide())));
 }
 
 } // namespace lmx
