@@ -8,12 +8,14 @@
 #include "UiTestSupport.h"
 
 #include "gui/BoxChoosers.h"
+#include "gui/HistoryComboBox.h"
 #include "rare/Resources.h"
 #include "src/engine/StringIds.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/shell/CommandId.h"
 #include "src/ui/shell/Commands.h"
+#include "src/ui/shell/DiffView.h"
 #include "src/ui/shell/MainFrame.h"
 #include "src/ui/text/FileFrame.h"
 #include "src/ui/text/FileView.h"
@@ -357,6 +359,28 @@ private slots:
         QCOMPARE(Run(*frame, command), !expected.isNull());
         const QString shown = QGuiApplication::clipboard()->text();
         QCOMPARE(shown, expected.isNull() ? QStringLiteral("before") : expected);
+    }
+
+    void ctrlCCopiesTheBoxTextInABoxAndTheLineInThePanes()
+    {
+        FileFrame *frame = Compare("one\n", "two\n");
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowActive(run_->application->Frame()));
+        QLineEdit *edit = frame->FilePane().Box(LeftSide).lineEdit();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setSelection(0, 4); // "/tmp"
+        run_->application->CommandSet()->UpdateNow();
+        QVERIFY(run_->application->CommandSet()->Action(ID_CLIPBOARD_LINE)->isEnabled());
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), edit->selectedText());
+        // In the panes the same key copies the current line.
+        frame->View()->setFocus();
+        QTRY_VERIFY(frame->View()->hasFocus());
+        run_->application->CommandSet()->UpdateNow();
+        QTest::keyClick(frame->View(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\n"));
     }
 
     // ---- Export
