@@ -433,6 +433,9 @@ private slots:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), run_->profile.UserFolder());
+        // The report mode leaves its rows to the end of the process on
+        // purpose; a sanitizer build must not call that a leak.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         process.setProcessEnvironment(environment);
         process.start(BuiltBinFolder() + QStringLiteral("/lorrimax"),
                       {QStringLiteral("--report=") + mode, QStringLiteral("--line-numbers=lines"),
@@ -440,7 +443,8 @@ private slots:
                        QStringLiteral("--output"), headless, QStringLiteral("--"), Path("left.txt"),
                        Path("right.txt")});
         QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1,
+                 process.readAllStandardError().constData());
         const QByteArray exported = ReadAll(target);
         QVERIFY(exported.contains("changed"));
         QCOMPARE(WithoutDate(exported), WithoutDate(ReadAll(headless)));
