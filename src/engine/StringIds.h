@@ -79,7 +79,6 @@ namespace lmx {
     X(StrReportDateTime, 2129)                                                                     \
     X(StrPrintHeader, 2130)                                                                        \
     X(StrDeleteForGoodQuestion, 2131)                                                              \
-    X(StrCannotOpenWithProgram, 2132)                                                              \
     X(StrOverwriteChangedFile, 2133)                                                               \
     X(StrExportFailed, 2140)                                                                       \
     X(StrOpenFailed, 2141)                                                                         \

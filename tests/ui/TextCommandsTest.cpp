@@ -561,19 +561,18 @@ private slots:
         frame->FilePane().SetPath(LeftSide, Path("gone.txt"));
         QVERIFY(Run(*frame, ID_OPEN_WITH_PROGRAM));
         QCOMPARE(desktop.opened.size(), 1);
-        QCOMPARE(run_->prompts.Texts(),
-                 QStringList{Text(StrOpenFailed, Path("gone.txt"),
-                                  QStringLiteral("No such file or directory"))});
+        QCOMPARE(desktop.errors, QStringList{Text(StrOpenFailed, Path("gone.txt"),
+                                                  QStringLiteral("No such file or directory"))});
 
         // No program opens it.
-        run_->prompts.asked.clear();
+        desktop.errors.clear();
         desktop.result = false;
         frame->FilePane().SetPath(LeftSide, Path("left.txt"));
         QVERIFY(Run(*frame, ID_OPEN_WITH_PROGRAM));
         QCOMPARE(desktop.opened.size(), 2);
-        QCOMPARE(run_->prompts.Texts(),
+        QCOMPARE(desktop.errors,
                  QStringList{Text(StrOpenFailed, Path("left.txt"), Text(StrNoProgram))});
-        QVERIFY(run_->prompts.asked.back().icon == Prompts::Icon::Error);
+        QVERIFY(run_->prompts.asked.empty());
     }
 };
 

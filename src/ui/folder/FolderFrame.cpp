@@ -1,8 +1,6 @@
 #include "src/ui/folder/FolderFrame.h"
 
 #include "gui/BoxChoosers.h"
-#include "rare/DesktopServices.h"
-#include "rare/FileSystem.h"
 #include "rare/Resources.h"
 #include "src/engine/StringIds.h"
 #include "src/engine/folder/FolderActions.h"
@@ -19,8 +17,6 @@
 #include "src/ui/shell/DiffView.h"
 #include "src/ui/shell/MainFrame.h"
 #include "src/ui/shell/Prompts.h"
-
-#include <cerrno>
 
 namespace lmx {
 
@@ -188,19 +184,8 @@ void FolderFrame::OpenRow()
 
 void FolderFrame::OpenWithProgram()
 {
-    const FolderItem *row = CurrentRow();
-    if (!row)
-        return;
-    const rare::String path = Job()->EntryPath(*row, Session().CurrentSide());
-    errno = 0;
-    if (rare::OpenDocument(path))
-        return;
-    const int error = errno;
-    rare::String text =
-        rare::LoadResStringFormatted(StrCannotOpenWithProgram, rare::DisplayText(path));
-    if (error != 0)
-        text.Append(u"\n").Append(rare::ErrorText(error));
-    rare::CurrentDesktopServices().ShowError(text);
+    if (const FolderItem *row = CurrentRow())
+        OpenWithShell(Job()->EntryPath(*row, Session().CurrentSide()));
 }
 
 bool FolderFrame::DropRows(int targetSide, bool wholeBlock)

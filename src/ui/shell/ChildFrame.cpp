@@ -157,7 +157,7 @@ void ChildFrame::RelayoutViews()
 bool ChildFrame::OpenWithShell(const rare::String &path)
 {
     // The opener answers only whether it worked: a path that names nothing
-    // is found out first, so that the box can name the system's reason.
+    // is found out first, so that the message can name the system's reason.
     rare::String reason;
     rare::FileInfo info;
     if (!rare::GetFileInfo(path, info))
@@ -166,10 +166,8 @@ bool ChildFrame::OpenWithShell(const rare::String &path)
         return true;
     else
         reason = rare::LoadResString(StrNoProgram);
-    ThePrompts().Inform(
-        this,
-        ToQString(rare::LoadResStringFormatted(StrOpenFailed, rare::DisplayText(path), reason)),
-        Prompts::Icon::Error);
+    rare::CurrentDesktopServices().ShowError(
+        rare::LoadResStringFormatted(StrOpenFailed, rare::DisplayText(path), reason));
     return false;
 }
 

@@ -99,8 +99,9 @@ public:
     void RelayoutViews();
 
     // Opens `path` (absolute) with the desktop's default program for it.  A
-    // path that names nothing, or that no program opens, is told in a box
-    // with the system's reason (2141); answers whether it opened.
+    // path that names nothing, or that no program opens, is told through
+    // the desktop services' error display with the system's reason (2141);
+    // answers whether it opened.
     bool OpenWithShell(const rare::String &path);
 
     // A window that opens restored has room for two panes of text.
