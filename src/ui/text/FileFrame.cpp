@@ -12,10 +12,10 @@
 #include "src/platform/QtString.h"
 #include "src/ui/shell/CommandId.h"
 #include "src/ui/shell/Prompts.h"
+#include "src/ui/shell/WaitCursor.h"
 #include "src/ui/text/FileView.h"
 #include "src/ui/text/TextCommands.h"
 
-#include <QApplication>
 #include <QMdiSubWindow>
 
 namespace lmx {
@@ -38,16 +38,6 @@ QString Message(int id, const Args &...args)
 {
     return ToQString(rare::LoadResStringFormatted(id, args...));
 }
-
-// The wait cursor while a side is written (a large file takes a moment).
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 bool IsWholeDifference(int id)
 {

@@ -15,6 +15,7 @@
 #include "src/ui/shell/WaitCursor.h"
 #include "src/ui/text/FileFrame.h"
 #include "src/ui/text/FileView.h"
+#include "src/ui/text/MergeRules.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -30,24 +31,6 @@ template<typename... Args>
 QString Message(int id, const Args &...args)
 {
     return ToQString(rare::LoadResStringFormatted(id, args...));
-}
-
-// A side shows a line of its own: side 0 on LeftOnly, Different and Same
-// rows, side 2 on RightOnly, Different and Same rows, the merge side never.
-bool ShowsOwnLine(RowKind kind, int side)
-{
-    switch (kind) {
-    case RowKind::Different:
-    case RowKind::Same:
-        return side != MergeSide;
-    case RowKind::LeftOnly:
-        return side == LeftSide;
-    case RowKind::RightOnly:
-        return side == RightSide;
-    case RowKind::Removed:
-        break;
-    }
-    return false;
 }
 
 // The lines of rows first..last on `side` as stored, line ends included,
@@ -108,10 +91,9 @@ TextCommands::TextCommands(FileFrame &frame)
 
 const TextComparisonJob *TextCommands::Compared() const
 {
-    const ComparisonSession &session = frame_.Session();
-    if (session.State() != ComparisonState::Compared)
+    if (frame_.Session().State() != ComparisonState::Compared)
         return nullptr;
-    return dynamic_cast<const TextComparisonJob *>(session.Job());
+    return frame_.TextJob();
 }
 
 bool TextCommands::CanSearch() const
@@ -124,7 +106,7 @@ bool TextCommands::CanCopy() const
 {
     const ComparisonSession &session = frame_.Session();
     const ResultItem *row = session.CurrentItem();
-    return Compared() && row && ShowsOwnLine(row->kind, session.CurrentSide());
+    return Compared() && row && RowHasLine(row->kind, session.CurrentSide());
 }
 
 bool TextCommands::CanOpen() const
