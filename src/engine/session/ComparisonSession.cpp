@@ -46,6 +46,7 @@ void ComparisonSession::DropModel()
     // The actions point at the model's rows: they go first.
     undoStack_.Clear();
     job_.reset();
+    ++modelRevision_;
 }
 
 StartToken ComparisonSession::Begin()
@@ -87,6 +88,7 @@ ComparisonSession::Completion ComparisonSession::Complete(StartToken token,
         paths_[LeftSide] = job->paths[LeftSide];
         paths_[RightSide] = job->paths[RightSide];
         job_ = std::move(job);
+        ++modelRevision_;
         differenceCount_ = job_->CountDifferences();
         const int rows = job_->ItemCount();
         currentRow_ = done.samePaths && rows > 0 ? std::clamp(currentRow_, 0, rows - 1) : 0;
@@ -155,7 +157,20 @@ void ComparisonSession::MarkSideSaved(int side)
 
 bool ComparisonSession::Perform(std::unique_ptr<Action> action)
 {
+    ++modelRevision_;
     return undoStack_.Push(std::move(action));
+}
+
+bool ComparisonSession::Undo()
+{
+    ++modelRevision_;
+    return undoStack_.Undo();
+}
+
+bool ComparisonSession::Redo()
+{
+    ++modelRevision_;
+    return undoStack_.Redo();
 }
 
 rare::String ComparisonSession::UndoText() const
@@ -203,6 +218,7 @@ bool ComparisonSession::SwapSides()
     if (state_ != ComparisonState::Compared || !job_)
         return false;
     job_->SwapSides();
+    ++modelRevision_;
     undoStack_.SwapSides();
     std::swap(paths_[LeftSide], paths_[RightSide]);
     // The stamps follow their files: a modified side stays modified, and an

@@ -121,6 +121,10 @@ public:
     ComparisonState State() const { return state_; }
     // The token of the start whose completion is awaited; 0 for none.
     StartToken Awaited() const { return running_; }
+    // Changes whenever the rows may have changed: a model adopted or
+    // dropped, an action performed, undone or redone, the sides exchanged.
+    // A view that keeps something computed from the rows compares it.
+    std::uint64_t ModelRevision() const { return modelRevision_; }
     // The code of the last completion that counted; Done before any.
     ResultCode LastResult() const { return lastResult_; }
     // The adopted model; null while there is none.
@@ -159,8 +163,8 @@ public:
     // Executes the action and records it for undo; false (the action
     // destroyed, nothing changed) when it does not apply.
     bool Perform(std::unique_ptr<Action> action);
-    bool Undo() { return undoStack_.Undo(); }
-    bool Redo() { return undoStack_.Redo(); }
+    bool Undo();
+    bool Redo();
     bool CanUndo() const { return undoStack_.CanUndo(); }
     bool CanRedo() const { return undoStack_.CanRedo(); }
     // The captions of the Undo and Redo commands: "Undo <action>" or
@@ -209,6 +213,7 @@ private:
     int currentRow_ = 0;
     int currentSide_ = LeftSide;
     int differenceCount_ = 0;
+    std::uint64_t modelRevision_ = 0;
     std::array<std::uint16_t, SideCount> version_{};
     std::array<std::uint16_t, SideCount> savedVersion_{};
     std::uint16_t actionCounter_ = 0; // never reset while the session lives

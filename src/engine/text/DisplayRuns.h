@@ -120,6 +120,8 @@ public:
                 const LineStyle &style);
 
     LineEncoding Encoding() const { return encoding_; }
+    // Every byte shown is below 0x80: a byte is a character and a column.
+    bool Ascii() const { return ascii_; }
 
     // The next run into `run`; false after the last.
     bool Next(DisplayRun &run)

@@ -6,8 +6,8 @@
 
 namespace lmx {
 
-FolderListView::FolderListView(ChildFrame &frame, QWidget *parent)
-    : DiffView(frame, parent)
+FolderListView::FolderListView(ComparisonSession &session, QWidget *parent)
+    : DiffView(session, parent)
 {}
 
 int FolderListView::EmptyMessageId() const
@@ -29,9 +29,9 @@ std::optional<PanelMessage> FolderListView::ErrorMessage(ResultCode code) const
     }
 }
 
-void FolderListView::PaintRows(QPainter &painter, const QRect &area)
+void FolderListView::DrawRow(QPainter &painter, const RowPlace &place, int)
 {
-    painter.fillRect(area, Qt::white);
+    painter.fillRect(0, place.top, width(), RowHeight(), Qt::white);
 }
 
 } // namespace lmx

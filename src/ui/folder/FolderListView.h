@@ -12,13 +12,13 @@ class FolderListView : public DiffView
 {
     Q_OBJECT
 public:
-    explicit FolderListView(ChildFrame &frame, QWidget *parent = nullptr);
+    explicit FolderListView(ComparisonSession &session, QWidget *parent = nullptr);
 
     int EmptyMessageId() const override;
     std::optional<PanelMessage> ErrorMessage(ResultCode code) const override;
 
 protected:
-    void PaintRows(QPainter &painter, const QRect &area) override;
+    void DrawRow(QPainter &painter, const RowPlace &place, int row) override;
 };
 
 } // namespace lmx

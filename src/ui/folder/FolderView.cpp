@@ -36,7 +36,7 @@ FolderView::FolderView(ChildFrame &frame)
         box.BindHistory(&LiveSettings().FolderHistory(side));
         box.SetName(BoxNames[side]);
     }
-    SetView(new FolderListView(frame));
+    SetView(new FolderListView(frame.Session()));
     RestoreSide(LeftSide);
     RestoreSide(RightSide);
 }

@@ -5,21 +5,37 @@
 #include "src/engine/StringIds.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
-#include "src/ui/shell/ChildFrame.h"
+#include "src/ui/shell/ConnectorPainter.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace lmx {
 
 namespace {
 
 constexpr int IconSize = 32;
+constexpr int WheelNotch = 120;
+// The keyboard's context menu opens this far into the current pane.
+constexpr int KeyboardMenuIndent = 50;
+
+int WheelLines()
+{
+    const int lines = QApplication::wheelScrollLines();
+    return lines > 0 ? lines : 2;
+}
 
 // The panel's background: 0xE1FFFF in the engine's 0x00BBGGRR.
 constexpr Colour PanelColour = 0xE1FFFF;
@@ -61,18 +77,22 @@ QStringList MessageLines(int id)
 
 } // namespace
 
-DiffView::DiffView(ChildFrame &frame, QWidget *parent)
+DiffView::DiffView(ComparisonSession &session, QWidget *parent)
     : QWidget(parent)
-    , frame_(frame)
+    , session_(session)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     setAcceptDrops(true);
+    metrics_ = ScreenPaneMetrics();
 }
+
+DiffView::~DiffView() = default;
 
 std::optional<PanelMessage> DiffView::ShownMessage() const
 {
-    const ComparisonSession &session = frame_.Session();
+    const ComparisonSession &session = session_;
     switch (session.State()) {
     case ComparisonState::NothingCompared:
         return PanelMessage{EmptyMessageId(), Prompts::Icon::Information};
@@ -97,58 +117,239 @@ MessagePanelLayout DiffView::PanelLayoutOf(const PanelMessage &message) const
                               message.icon != Prompts::Icon::None);
 }
 
+bool DiffView::IsCompared() const
+{
+    return session_.State() == ComparisonState::Compared && session_.Job();
+}
+
+int DiffView::RowCount() const
+{
+    return session_.Job() ? session_.Job()->ItemCount() : 0;
+}
+
+void DiffView::SetupFonts()
+{
+    metrics_ = ScreenPaneMetrics();
+}
+
+void DiffView::Remeasure()
+{
+    SetupFonts();
+}
+
+void DiffView::LayoutRows(int height)
+{
+    Remeasure();
+    scroll_.visible = std::max(height, 0) / metrics_.rowHeight;
+    UpdateScrollBars();
+}
+
+void DiffView::UpdateScrollBars()
+{
+    if (!IsCompared())
+        return;
+    scroll_.rows = RowCount();
+    scroll_.Clamp();
+    emit ScrollChanged();
+}
+
+bool DiffView::NeedsVerticalScrollBar() const
+{
+    return IsCompared() && RowCount() > scroll_.visible;
+}
+
+int DiffView::TotalHeight() const
+{
+    return RowCount() * metrics_.rowHeight;
+}
+
+void DiffView::EnsureVisible(int row)
+{
+    ScrollPosition target = scroll_;
+    target.rows = RowCount();
+    target.EnsureVisible(row);
+    target.Clamp();
+    ScrollRows(target.top - scroll_.top);
+}
+
+void DiffView::EnsureRangeVisible(int first, int last)
+{
+    ScrollPosition target = scroll_;
+    target.rows = RowCount();
+    target.EnsureRangeVisible(first, last);
+    target.Clamp();
+    ScrollRows(target.top - scroll_.top);
+}
+
+void DiffView::ResetScroll(bool keep)
+{
+    scroll_.rows = RowCount();
+    if (!keep) {
+        scroll_.column = 0;
+        scroll_.top = 0;
+    }
+    scroll_.Clamp();
+    update();
+    emit ScrollChanged();
+}
+
+void DiffView::ScrollRows(int n, bool redraw)
+{
+    scroll_.rows = RowCount();
+    n = scroll_.ClampRowStep(n);
+    if (n == 0)
+        return;
+    scroll_.top += n;
+    emit ScrollChanged();
+    if (redraw)
+        scroll(0, -n * metrics_.rowHeight);
+}
+
+void DiffView::ScrollColumns(int n, bool redraw)
+{
+    if (!CanScrollHorizontally())
+        return;
+    n = scroll_.ClampColumnStep(n);
+    if (n == 0)
+        return;
+    scroll_.column += n;
+    emit ScrollChanged();
+    if (!redraw)
+        return;
+    const PaneGeometry panes = Panes();
+    const int dx = -n * metrics_.charWidth;
+    const int left0 = panes.PaneLeft(LeftSide) + TextLeftMargin();
+    const int right0 = panes.PaneRight(LeftSide) - ConnectorMargin();
+    const int left2 = panes.PaneLeft(RightSide) + ConnectorMargin() + TextLeftMargin();
+    const int right2 = panes.PaneRight(RightSide);
+    scroll(dx, 0, QRect(left0, 0, std::max(right0 - left0, 0), height()));
+    scroll(dx, 0, QRect(left2, 0, std::max(right2 - left2, 0), height()));
+    // The merge pane lies in the connector band, whose shapes stay put.
+    if (panes.ThreePanes()) {
+        update(QRect(panes.PaneLeft(MergeSide), 0,
+                     panes.PaneRight(MergeSide) - panes.PaneLeft(MergeSide), height()));
+    }
+}
+
+void DiffView::VerticalBarAction(int action, int position)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        ScrollRows(1);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        ScrollRows(-1);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        ScrollRows(std::max(scroll_.visible, 1));
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        ScrollRows(-std::max(scroll_.visible, 1));
+        break;
+    case QAbstractSlider::SliderMove:
+        ScrollRows(position - scroll_.top);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        ScrollRows(-scroll_.top);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        ScrollRows(scroll_.MaxTop() - scroll_.top);
+        break;
+    default:
+        break;
+    }
+}
+
+void DiffView::HorizontalBarAction(int action, int position)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        ScrollColumns(ColumnLineStep);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        ScrollColumns(-ColumnLineStep);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        ScrollColumns(ColumnPageStep);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        ScrollColumns(-ColumnPageStep);
+        break;
+    case QAbstractSlider::SliderMove:
+        ScrollColumns(position - scroll_.column);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        ScrollColumns(-scroll_.column);
+        break;
+    default:
+        break;
+    }
+}
+
 bool DiffView::ThreePanes() const
 {
     return LiveSettings().ShowMergePane();
 }
 
-int DiffView::DividerX(int i) const
+PaneGeometry DiffView::Panes() const
 {
-    DividerFractions fractions = fractions_;
-    ApplyDividerRules(fractions, width(), ThreePanes());
-    if (!ThreePanes())
-        return DividerPosition(fractions.f0, width());
-    return DividerPosition(i == 2 ? fractions.f2 : fractions.f1, width());
+    const bool three = ThreePanes();
+    ApplyDividerRules(fractions_, width(), three);
+    return PaneGeometry(fractions_, width(), three);
 }
 
-int DiffView::SideAt(int x) const
+void DiffView::SetDivider(int i, int x)
 {
-    if (!ThreePanes())
-        return x <= DividerX(0) ? LeftSide : RightSide;
-    if (x <= DividerX(1))
-        return LeftSide;
-    return x <= DividerX(2) ? MergeSide : RightSide;
+    float &fraction = i == 0 ? fractions_.f0 : i == 1 ? fractions_.f1 : fractions_.f2;
+    fraction = DraggedFraction(x, width());
+    ApplyDividerRules(fractions_, width(), ThreePanes());
+    update();
+    emit RefreshRequested();
 }
 
-void DiffView::EnsureVisible(int) {}
-
-void DiffView::EnsureRangeVisible(int, int) {}
-
-void DiffView::ResetScroll(bool) {}
-
-bool DiffView::NeedsVerticalScrollBar() const
+int DiffView::RowAtY(int y) const
 {
-    return false;
+    return scroll_.top + (y >= 0 ? y / metrics_.rowHeight : -1);
 }
 
-int DiffView::TotalHeight() const
+QRect DiffView::RowStrip(int row) const
 {
-    return 0;
+    return QRect(0, (row - scroll_.top) * metrics_.rowHeight, width(), metrics_.rowHeight);
+}
+
+void DiffView::RefreshCurrentRow()
+{
+    update(RowStrip(markedRow_));
+    markedRow_ = session_.CurrentRow();
+    update(RowStrip(markedRow_));
 }
 
 void DiffView::StateChanged()
 {
-    if (frame_.Session().State() == ComparisonState::Comparing)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    UpdateScrollBars();
+    UpdateCursor(mapFromGlobal(QCursor::pos()));
     update();
 }
+
+void DiffView::SetCurrent(int row, int side)
+{
+    session_.SetCurrentSide(side);
+    session_.SetCurrentRow(row);
+    RefreshCurrentRow();
+    emit RefreshRequested();
+}
+
+void DiffView::MoveCurrentRow(int row)
+{
+    SetCurrent(row, session_.CurrentSide());
+}
+
+// --- painting ---
 
 void DiffView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (frame_.Session().State() == ComparisonState::Compared) {
+    if (IsCompared()) {
         PaintRows(painter, event->rect());
         return;
     }
@@ -156,6 +357,285 @@ void DiffView::paintEvent(QPaintEvent *event)
                      Mean(palette().color(QPalette::Button), palette().color(QPalette::Light)));
     if (const std::optional<PanelMessage> message = ShownMessage())
         PaintMessage(painter, *message);
+}
+
+void DiffView::PaintRows(QPainter &painter, const QRect &area)
+{
+    const int rowHeight = metrics_.rowHeight;
+    const int rows = RowCount();
+    const int top = scroll_.top;
+    const int first = std::max(top + area.top() / rowHeight, 0);
+    int end = top + (area.bottom() + 1) / rowHeight + 1;
+    const PaneGeometry panes = Panes();
+    const ConnectorPainter connector(panes, metrics_, TheColours());
+    if (end >= rows) {
+        PaintBelowRows(painter, panes, connector, (rows - top) * rowHeight);
+        end = rows;
+    }
+    const int xOrigin = -metrics_.charWidth * scroll_.column;
+    if (first < end) {
+        for (int row = first; row < end; ++row)
+            DrawRow(painter, RowPlace{panes, connector, (row - top) * rowHeight, xOrigin}, row);
+        PaintBlocks(painter, connector, first, end);
+        DrawOverShapes(painter, panes, xOrigin, first, end);
+    }
+    if (area == rect())
+        markedRow_ = session_.CurrentRow();
+    PaintCurrentRow(painter, panes);
+}
+
+void DiffView::PaintBelowRows(QPainter &painter, const PaneGeometry &panes,
+                              const ConnectorPainter &connector, int y)
+{
+    y = std::max(y, 0);
+    if (y >= height())
+        return;
+    painter.fillRect(0, y, width(), height() - y, Qt::white);
+    if (!panes.ThreePanes())
+        connector.DrawDividers(painter, y, height());
+    painter.fillRect(0, y, width(), 1, ToQColor(TheColours().EmptyBkColor()));
+}
+
+void DiffView::PaintBlocks(QPainter &painter, const ConnectorPainter &connector, int first, int end)
+{
+    // Each shape follows from its block's own rows, never from what is on
+    // screen, so that pixels moved by a scroll meet the strip painted
+    // after it.  Walking a bounded window is enough: a block that reaches
+    // its edge is taller than the flat limit and drawn flat.
+    const ComparisonJob &job = *session_.Job();
+    const int rowHeight = metrics_.rowHeight;
+    const int margin = metrics_.ScaledY(FlatBlockLimit) / rowHeight + 1;
+    const int top = scroll_.top;
+    for (int i = first; i < end;) {
+        const BlockExtent block = job.BlockExtentWithin(i, first - margin, end - 1 + margin);
+        if (block.kind != RowKind::Same && block.kind != RowKind::Removed) {
+            connector.DrawBlock(painter, block.kind,
+                                (static_cast<int>(block.first) - top) * rowHeight,
+                                (static_cast<int>(block.last) + 1 - top) * rowHeight);
+        }
+        i = static_cast<int>(block.last) + 1;
+    }
+}
+
+void DiffView::DrawOverShapes(QPainter &, const PaneGeometry &, int, int, int) {}
+
+void DiffView::PaintCurrentRow(QPainter &painter, const PaneGeometry &panes)
+{
+    const int rowHeight = metrics_.rowHeight;
+    const int y = (session_.CurrentRow() - scroll_.top) * rowHeight;
+    if (RowCount() == 0 || y + rowHeight <= 0 || y >= height())
+        return;
+    const int side = session_.CurrentSide();
+    const int left = panes.PaneLeft(side);
+    const int right = panes.PaneRight(side);
+    painter.fillRect(left, y, right - left, 1, Qt::black);
+    painter.fillRect(left, y + rowHeight - 1, right - left, 1, Qt::black);
+}
+
+// --- input ---
+
+namespace {
+
+// The keys of the rows (state 3); the others go to the parent.
+bool IsRowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_F4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void DiffView::keyPressEvent(QKeyEvent *event)
+{
+    if (!IsCompared() || !IsRowKey(event->key())) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (RowCount() > 0)
+        HandleKey(event->key(), event->modifiers() & Qt::ControlModifier);
+}
+
+void DiffView::HandleKey(int key, bool ctrl)
+{
+    const int rows = RowCount();
+    const int current = session_.CurrentRow();
+    const int visible = scroll_.visible;
+    auto toRow = [this](int row) {
+        EnsureVisible(row);
+        MoveCurrentRow(row);
+    };
+    // Where the view scrolls, it scrolls first and the marker follows, so
+    // that the rows repainted for the marker are where the moved pixels
+    // put them.
+    auto stepTo = [this](int row, int scrollBy) {
+        ScrollRows(scrollBy);
+        MoveCurrentRow(row);
+    };
+    switch (key) {
+    case Qt::Key_Up:
+        if (current == 0)
+            EnsureVisible(0);
+        else if (scroll_.IsRowVisible(current) && current - 1 < scroll_.top)
+            stepTo(current - 1, -1);
+        else
+            toRow(current - 1);
+        break;
+    case Qt::Key_Down:
+        if (current >= rows - 1)
+            EnsureVisible(current);
+        else if (scroll_.IsRowVisible(current) && current + 1 >= scroll_.top + visible)
+            stepTo(current + 1, 1);
+        else
+            toRow(current + 1);
+        break;
+    case Qt::Key_PageUp:
+        if (ctrl || current < visible)
+            toRow(0);
+        else
+            stepTo(current - visible, -visible);
+        break;
+    case Qt::Key_PageDown:
+        if (!ctrl && current < rows - visible)
+            stepTo(current + visible, visible);
+        else
+            toRow(rows - 1);
+        break;
+    case Qt::Key_Home:
+        if (ctrl)
+            toRow(0);
+        else
+            ScrollColumns(-scroll_.column);
+        break;
+    case Qt::Key_End:
+        if (ctrl)
+            toRow(rows - 1);
+        break;
+    case Qt::Key_Left:
+        ScrollColumns(-ColumnLineStep);
+        break;
+    case Qt::Key_Right:
+        ScrollColumns(ColumnLineStep);
+        break;
+    case Qt::Key_F4:
+        EnsureVisible(current);
+        SetCurrent(current, session_.CurrentSide() == LeftSide ? RightSide : LeftSide);
+        break;
+    default:
+        break;
+    }
+}
+
+void DiffView::mousePressEvent(QMouseEvent *event)
+{
+    if (!IsCompared()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const QPoint at = event->position().toPoint();
+    const bool inside = at.y() >= 0 && at.y() < height();
+    switch (event->button()) {
+    case Qt::LeftButton: {
+        const int divider = DividerAt(at.x());
+        if (divider != NoDivider) {
+            draggedDivider_ = divider;
+            return;
+        }
+        if (inside)
+            SetCurrent(RowAtY(at.y()), SideAt(at.x()));
+        break;
+    }
+    case Qt::RightButton:
+        // The menu opens on the press, at the row it made current.
+        if (inside) {
+            SetCurrent(RowAtY(at.y()), SideAt(at.x()));
+            emit ContextMenuRequested(at);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DiffView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (draggedDivider_ != NoDivider && (event->buttons() & Qt::LeftButton)) {
+        SetDivider(draggedDivider_, at.x());
+        return;
+    }
+    UpdateCursor(at);
+}
+
+void DiffView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        draggedDivider_ = NoDivider;
+    UpdateCursor(event->position().toPoint());
+}
+
+void DiffView::UpdateCursor(const QPoint &position)
+{
+    if (session_.State() == ComparisonState::Comparing)
+        setCursor(Qt::WaitCursor);
+    else if (IsCompared() && DividerAt(position.x()) != NoDivider)
+        setCursor(Qt::SizeHorCursor);
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void DiffView::wheelEvent(QWheelEvent *event)
+{
+    if (!IsCompared()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    wheelRemainder_ += event->angleDelta().y();
+    const int notches = wheelRemainder_ / WheelNotch;
+    wheelRemainder_ %= WheelNotch;
+    if (notches != 0)
+        ScrollRows(-notches * WheelLines());
+}
+
+void DiffView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!IsCompared())
+        return;
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return; // opened by the right button's press
+    setFocus(Qt::OtherFocusReason);
+    const int current = session_.CurrentRow();
+    EnsureVisible(current);
+    const int y = (current - scroll_.top) * metrics_.rowHeight + metrics_.rowHeight / 2;
+    emit ContextMenuRequested(QPoint(PaneLeft(session_.CurrentSide()) + KeyboardMenuIndent, y));
+}
+
+void DiffView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void DiffView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        update();
+    QWidget::changeEvent(event);
 }
 
 void DiffView::PaintMessage(QPainter &painter, const PanelMessage &message)
@@ -179,12 +659,6 @@ void DiffView::PaintMessage(QPainter &painter, const PanelMessage &message)
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
         at.ry() += metrics.height();
     }
-}
-
-void DiffView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    update();
 }
 
 void DiffView::dragEnterEvent(QDragEnterEvent *event)

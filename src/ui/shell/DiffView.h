@@ -1,21 +1,37 @@
 // The view of a comparison's rows, the common base of the text panes and
-// the folder list: it shows the window's session (the frame owns it) and
-// routes input on the rows to the frame.
+// the folder list: the panes of one comparison side by side in one widget,
+// pane 0 (left), the optional merge pane 1 and pane 2 (right), with the
+// connector band between them.  It draws the session's rows and turns keys,
+// clicks and the wheel into the session's current row and side and into
+// scrolling.
 //
 // Before a comparison, while one runs and after one failed, the view shows
 // a message panel instead of rows: the view's empty message with the
 // information icon, "Comparing..." without an icon, or the failure's
 // message with its icon (a cancelled comparison shows none).  Once
-// compared, the concrete view paints the rows (PaintRows).  Files dropped
-// on a pane go to the selection pane with the pane's side (FilesDropped).
+// compared, the base paints the rows that meet the update rectangle
+// through the concrete view's DrawRow, then the connector shapes of their
+// difference blocks and the current-row marker.  Files dropped on a pane go
+// to the selection pane with the pane's side (FilesDropped).
 //
-// The scrolling operations are the seam for the concrete views; the base
-// knows no rows and does nothing for them.
+// It is a plain QWidget painting from the update rectangle, not a scroll
+// area: the container (ResultsView) owns three horizontal bars and a
+// vertical one, tells the view how many rows fit (LayoutRows) and forwards
+// the bars' requests; the view tells it through ScrollChanged when the bars
+// must follow.  Scrolling moves pixels with QWidget::scroll and paints only
+// the uncovered strip.
+//
+// The view keeps no pointer to a row and no data per row: what it draws
+// comes from the session at paint time.  The session is borrowed and
+// outlives the view (the frame owns both).  User-interface thread only.
 #pragma once
 
 #include "src/engine/job/ResultCode.h"
+#include "src/engine/session/ComparisonSession.h"
 #include "src/ui/shell/DiffViewGeometry.h"
+#include "src/ui/shell/PaneMetrics.h"
 #include "src/ui/shell/Prompts.h"
+#include "src/ui/shell/ScrollPosition.h"
 
 #include <QList>
 #include <QUrl>
@@ -25,7 +41,7 @@
 
 namespace lmx {
 
-class ChildFrame;
+class ConnectorPainter;
 
 // A message of the panel: its string id and icon.
 struct PanelMessage
@@ -35,15 +51,27 @@ struct PanelMessage
     friend bool operator==(const PanelMessage &, const PanelMessage &) = default;
 };
 
+// Where DrawRow draws a row: the panes and the connector of this paint,
+// the row's top, and the x origin of the text (0, or less when scrolled).
+struct RowPlace
+{
+    const PaneGeometry &panes;
+    const ConnectorPainter &connector;
+    int top = 0;
+    int xOrigin = 0;
+};
+
 class DiffView : public QWidget
 {
     Q_OBJECT
 public:
-    // The frame is borrowed and outlives the view (it owns the pane that
-    // owns the view).
-    explicit DiffView(ChildFrame &frame, QWidget *parent = nullptr);
+    explicit DiffView(ComparisonSession &session, QWidget *parent = nullptr);
+    ~DiffView() override;
 
-    ChildFrame &Frame() const { return frame_; }
+    ComparisonSession &Session() const { return session_; }
+    bool IsCompared() const;
+    // The model's rows; 0 without a model.
+    int RowCount() const;
 
     // The message the panel shows now; none once compared (rows), or after a
     // cancelled comparison.
@@ -57,44 +85,131 @@ public:
     // does not show.
     virtual std::optional<PanelMessage> ErrorMessage(ResultCode code) const = 0;
 
+    // Measures the fonts again (after an option change).
+    void Remeasure();
+    const PaneMetrics &Metrics() const { return metrics_; }
+    int RowHeight() const { return metrics_.rowHeight; }
+
+    // The container's layout: remeasures, makes the rows that fit into
+    // `height` the visible rows and updates the scroll state.
+    void LayoutRows(int height);
+    // The scroll state after the model or the visible rows changed: the
+    // top row and the column clamped.  Nothing when not compared.
+    void UpdateScrollBars();
+    const ScrollPosition &Scroll() const { return scroll_; }
+    bool NeedsVerticalScrollBar() const;
+    // The height of all rows.
+    int TotalHeight() const;
+
+    void EnsureVisible(int row);
+    void EnsureRangeVisible(int first, int last);
+    // Without keep the column and the top row become 0; with keep the top
+    // row is clamped to the rows.
+    void ResetScroll(bool keep);
+    // Moves the top row by n (clamped), redrawing by moving pixels when
+    // `redraw`.
+    void ScrollRows(int n, bool redraw = true);
+    // Moves the column by n (clamped), moving the text areas' pixels.
+    void ScrollColumns(int n, bool redraw = true);
+    // The scroll bars' requests (QAbstractSlider::SliderAction values; the
+    // tracked position for SliderMove).
+    void VerticalBarAction(int action, int position);
+    void HorizontalBarAction(int action, int position);
+
+    // The panes at the view's width, the divider rules applied.
+    PaneGeometry Panes() const;
+    int PaneLeft(int side) const { return Panes().PaneLeft(side); }
+    int PaneRight(int side) const { return Panes().PaneRight(side); }
     // The x of divider i (0 between two panes; 1 and 2 around the merge
-    // pane), by the divider rules at the view's width.
-    int DividerX(int i) const;
+    // pane).
+    int DividerX(int i) const { return Panes().DividerX(i); }
+    int DividerAt(int x) const { return Panes().DividerAt(x); }
     // The side of the pane at x.
-    int SideAt(int x) const;
+    int SideAt(int x) const { return Panes().SideAt(x); }
+    // Puts divider i at x (the rules applied), repaints and asks for a
+    // refresh.
+    void SetDivider(int i, int x);
 
-    // The seam of the scrolling views: bring rows into view, reset the
-    // scroll position (keeping the top row when asked), and what the
-    // selection pane's layout asks of the rows.
-    virtual void EnsureVisible(int row);
-    virtual void EnsureRangeVisible(int first, int last);
-    virtual void ResetScroll(bool keep);
-    virtual bool NeedsVerticalScrollBar() const;
-    virtual int TotalHeight() const;
+    // Repaints the rows of the current-row marker, where it was and where
+    // it is now (after the session's current row or side changed).
+    void RefreshCurrentRow();
+    // The session's state or model changed: the scroll state, the cursor
+    // and the whole view follow.
+    void StateChanged();
 
-    // The session's state changed: the cursor and the panel follow.
-    virtual void StateChanged();
+    // The text area's left margin and the connector's share, which
+    // horizontal scrolling leaves in place.
+    virtual int TextLeftMargin() const { return 0; }
+    virtual int ConnectorMargin() const { return 0; }
+    // The menu resource of the context menu; 0 for none.
+    virtual int ContextMenuId() const { return 0; }
+    virtual bool CanScrollHorizontally() const { return false; }
 
 signals:
     void FilesDropped(int side, const QList<QUrl> &urls);
+    // The top row, the column, the rows or the visible rows changed: the
+    // container's bars follow.
+    void ScrollChanged();
+    // The current row or side changed, or a divider moved: the selection
+    // pane lays out again.
+    void RefreshRequested();
+    // The context menu of ContextMenuId at a point of this widget.
+    void ContextMenuRequested(const QPoint &position);
 
 protected:
-    // Paints the rows in `area` (compared state only).
-    virtual void PaintRows(QPainter &painter, const QRect &area) = 0;
+    // The fonts for the screen from the settings; a concrete view measures
+    // what it adds.
+    virtual void SetupFonts();
+    // Draws row `row` one row height tall from place.top: side 0's pane
+    // row, the connector part of the row, side 2's pane row.
+    virtual void DrawRow(QPainter &painter, const RowPlace &place, int row) = 0;
+    // After the rows and the connector shapes, for rows [first, end): what
+    // a view draws over the shapes.
+    virtual void DrawOverShapes(QPainter &painter, const PaneGeometry &panes, int xOrigin,
+                                int first, int end);
+    // The row of a point, unclamped.
+    int RowAtY(int y) const;
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
-    DividerFractions fractions_;
+    PaneMetrics metrics_;
 
 private:
     void PaintMessage(QPainter &painter, const PanelMessage &message);
+    void PaintRows(QPainter &painter, const QRect &area);
+    void PaintBelowRows(QPainter &painter, const PaneGeometry &panes,
+                        const ConnectorPainter &connector, int y);
+    void PaintBlocks(QPainter &painter, const ConnectorPainter &connector, int first, int end);
+    void PaintCurrentRow(QPainter &painter, const PaneGeometry &panes);
     bool ThreePanes() const;
+    QRect RowStrip(int row) const;
+    // Makes row `row` and side `side` current (clamped) and asks for a
+    // refresh.
+    void SetCurrent(int row, int side);
+    void MoveCurrentRow(int row);
+    void HandleKey(int key, bool ctrl);
+    void UpdateCursor(const QPoint &position);
 
-    ChildFrame &frame_;
+    ComparisonSession &session_;
+    ScrollPosition scroll_;
+    // The divider rules apply before every position is computed, and they
+    // keep what they changed (a window made narrow moves its divider).
+    mutable DividerFractions fractions_;
+    int draggedDivider_ = NoDivider;
+    int wheelRemainder_ = 0;
+    // Where the current-row marker was painted, to take it away.
+    int markedRow_ = -1;
 };
 
 } // namespace lmx

@@ -1,6 +1,7 @@
 #include "src/ui/shell/DiffViewGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace lmx {
 
@@ -32,6 +33,60 @@ void ApplyDividerRules(DividerFractions &fractions, int width, bool threePanes)
 int DividerPosition(float fraction, int width)
 {
     return static_cast<int>(static_cast<float>(width) * fraction + 0.5f);
+}
+
+float DraggedFraction(int x, int width)
+{
+    return width > 0 ? (static_cast<float>(x) + 0.5f) / static_cast<float>(width) : 0.5f;
+}
+
+PaneGeometry::PaneGeometry(const DividerFractions &fractions, int width, bool threePanes)
+    : width_(width)
+    , threePanes_(threePanes)
+    , x_{DividerPosition(fractions.f0, width), DividerPosition(fractions.f1, width),
+         DividerPosition(fractions.f2, width)}
+{}
+
+int PaneGeometry::PaneLeft(int side) const
+{
+    switch (side) {
+    case 0:
+        return 0;
+    case 1:
+        return threePanes_ ? x_[1] + 1 : x_[0];
+    default:
+        return x_[LastDivider()] + 1;
+    }
+}
+
+int PaneGeometry::PaneRight(int side) const
+{
+    switch (side) {
+    case 0:
+        return x_[FirstDivider()];
+    case 1:
+        return threePanes_ ? x_[2] : x_[0];
+    default:
+        return width_;
+    }
+}
+
+int PaneGeometry::DividerAt(int x) const
+{
+    for (int i = FirstDivider(); i <= LastDivider(); ++i) {
+        if (std::abs(x - x_[i]) < DividerGrip)
+            return i;
+    }
+    return NoDivider;
+}
+
+int PaneGeometry::SideAt(int x) const
+{
+    if (x < x_[FirstDivider()])
+        return 0;
+    if (threePanes_ && x < x_[2])
+        return 1;
+    return 2;
 }
 
 MessagePanelLayout LayOutMessagePanel(QSize client, int widestLine, int lines, int lineHeight,

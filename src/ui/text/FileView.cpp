@@ -45,7 +45,7 @@ FileView::FileView(FileFrame &frame)
         box.BindHistory(&LiveSettings().FileHistory(side));
         box.SetName(BoxNames[side]);
     }
-    SetView(new TextDiffView(frame));
+    SetView(new TextDiffView(frame.Session()));
     // The merge box's text is stored like the others but not brought back.
     RestoreSide(LeftSide);
     RestoreSide(RightSide);

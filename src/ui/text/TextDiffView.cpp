@@ -1,13 +1,39 @@
 #include "src/ui/text/TextDiffView.h"
 
 #include "src/engine/StringIds.h"
+#include "src/engine/settings/AppSettings.h"
+#include "src/engine/text/TextRow.h"
+#include "src/ui/shell/ConnectorPainter.h"
+#include "src/ui/text/TextRowPainter.h"
 
 #include <QPainter>
 
 namespace lmx {
 
-TextDiffView::TextDiffView(ChildFrame &frame, QWidget *parent)
-    : DiffView(frame, parent)
+namespace {
+
+constexpr int TextContextMenu = 102;
+
+TextRowPainter PainterOf(const PaneMetrics &metrics, const ComparisonJob &job)
+{
+    return TextRowPainter(metrics, TextPaintOptions::FromSettings(LiveSettings()), TheColours(),
+                          job.ItemCount());
+}
+
+// The text row at `index`; null for a row of another family (a window's
+// test model).
+const TextRow *TextRowAt(const ComparisonJob &job, int index)
+{
+    const ResultItem *item = job.ItemAt(index);
+    return item && item->RowFamily() == ResultItem::Family::Text
+               ? static_cast<const TextRow *>(item)
+               : nullptr;
+}
+
+} // namespace
+
+TextDiffView::TextDiffView(ComparisonSession &session, QWidget *parent)
+    : DiffView(session, parent)
 {}
 
 int TextDiffView::EmptyMessageId() const
@@ -38,9 +64,59 @@ std::optional<PanelMessage> TextDiffView::ErrorMessage(ResultCode code) const
     }
 }
 
-void TextDiffView::PaintRows(QPainter &painter, const QRect &area)
+int TextDiffView::TextLeftMargin() const
 {
-    painter.fillRect(area, Qt::white);
+    const int margin = MarkerCellWidth + TextGap;
+    if (LiveSettings().ShowLineNumbers() == static_cast<int>(NumberMode::None))
+        return margin;
+    return margin + metrics_.NumberColumnWidth(RowCount());
+}
+
+int TextDiffView::ConnectorMargin() const
+{
+    return ConnectorHalf;
+}
+
+int TextDiffView::ContextMenuId() const
+{
+    return TextContextMenu;
+}
+
+void TextDiffView::DrawRow(QPainter &painter, const RowPlace &place, int row)
+{
+    const ComparisonJob &job = *Session().Job();
+    const TextRow *text = TextRowAt(job, row);
+    if (!text) {
+        painter.fillRect(0, place.top, width(), metrics_.rowHeight, Qt::white);
+        return;
+    }
+    const TextRow &line = *text;
+    const TextRowPainter rows = PainterOf(metrics_, job);
+    rows.DrawPaneRow(painter, line, row, LeftSide, place.panes.PaneLeft(LeftSide),
+                     place.connector.BandLeft(), place.top, place.xOrigin);
+    if (line.kind == RowKind::Same || line.kind == RowKind::Removed)
+        place.connector.DrawRowBand(painter, line.kind, place.top, metrics_.rowHeight);
+    rows.DrawPaneRow(painter, line, row, RightSide, place.connector.BandRight(),
+                     place.panes.PaneRight(RightSide), place.top, place.xOrigin);
+}
+
+void TextDiffView::DrawOverShapes(QPainter &painter, const PaneGeometry &panes, int xOrigin,
+                                  int first, int end)
+{
+    // The merge pane shows a line wherever the merge side holds one (a
+    // drop or an insert there), over the connector shapes.
+    if (!panes.ThreePanes())
+        return;
+    const ComparisonJob &job = *Session().Job();
+    const TextRowPainter rows = PainterOf(metrics_, job);
+    const int top = Scroll().top;
+    for (int row = first; row < end; ++row) {
+        const TextRow *line = TextRowAt(job, row);
+        if (!line || ShownSide(*line, MergeSide) < 0)
+            continue;
+        rows.DrawPaneRow(painter, *line, row, MergeSide, panes.PaneLeft(MergeSide),
+                         panes.PaneRight(MergeSide), (row - top) * metrics_.rowHeight, xOrigin);
+    }
 }
 
 } // namespace lmx

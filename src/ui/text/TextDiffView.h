@@ -1,7 +1,8 @@
-// The view of a text comparison inside the file window's results container.
-// It shows the message panel of a window without rows (2101 before a
-// comparison; the failure codes' messages 2103-2108 and 2110); the rows themselves,
-// their scrolling and the keys are the text panes' part.
+// The panes of a text comparison: the text rows of the session's model
+// drawn by the TextRowPainter, side 0 and side 2 with the
+// connector band between them, and with three panes the lines that the
+// merge side holds.  Without rows it shows the message panel: 2101 before
+// a comparison, the failure codes' messages 2103-2108 and 2110.
 #pragma once
 
 #include "src/ui/shell/DiffView.h"
@@ -12,13 +13,21 @@ class TextDiffView : public DiffView
 {
     Q_OBJECT
 public:
-    explicit TextDiffView(ChildFrame &frame, QWidget *parent = nullptr);
+    explicit TextDiffView(ComparisonSession &session, QWidget *parent = nullptr);
 
     int EmptyMessageId() const override;
     std::optional<PanelMessage> ErrorMessage(ResultCode code) const override;
 
+    // 19, plus the number-column width when numbers are shown.
+    int TextLeftMargin() const override;
+    int ConnectorMargin() const override;
+    int ContextMenuId() const override;
+    bool CanScrollHorizontally() const override { return true; }
+
 protected:
-    void PaintRows(QPainter &painter, const QRect &area) override;
+    void DrawRow(QPainter &painter, const RowPlace &place, int row) override;
+    void DrawOverShapes(QPainter &painter, const PaneGeometry &panes, int xOrigin, int first,
+                        int end) override;
 };
 
 } // namespace lmx
