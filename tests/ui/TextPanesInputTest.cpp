@@ -123,7 +123,7 @@ private slots:
         InputView v(SameRows(100));
         QCOMPARE(v.view.Scroll().visible, 10);
         v.Place(Data<int>("row"), Data<int>("top"), Data<int>("column"), Data<int>("side"));
-        QSignalSpy refreshes(&v.view, &DiffView::RefreshRequested);
+        QSignalSpy refreshes(&v.view, &DiffView::CurrentChanged);
         QTest::keyClick(&v.view, Data<Qt::Key>("key"), Data<Qt::KeyboardModifiers>("modifiers"));
         QCOMPARE(v.session.CurrentRow(), Data<int>("newRow"));
         QCOMPARE(v.view.Scroll().top, Data<int>("newTop"));
@@ -135,7 +135,7 @@ private slots:
     void keysWithoutRows()
     {
         InputView v(SameRows(0));
-        QSignalSpy refreshes(&v.view, &DiffView::RefreshRequested);
+        QSignalSpy refreshes(&v.view, &DiffView::CurrentChanged);
         for (const Qt::Key key :
              {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End,
               Qt::Key_Left, Qt::Key_Right, Qt::Key_F4}) {
@@ -172,7 +172,7 @@ private slots:
         InputView v(SameRows(100));
         v.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v.view));
-        QSignalSpy refreshes(&v.view, &DiffView::RefreshRequested);
+        QSignalSpy refreshes(&v.view, &DiffView::CurrentChanged);
         QSignalSpy menus(&v.view, &DiffView::ContextMenuRequested);
         const int paneRight = v.view.PaneLeft(RightSide) + 100;
         QTest::mouseClick(&v.view, Qt::LeftButton, {}, QPoint(paneRight, v.RowMiddle(3)));
@@ -251,7 +251,7 @@ private slots:
         InputView v(TwoBlocks());
         SummaryView summary(v.session, v.view);
         summary.resize(SummaryView::StripWidth, 102);
-        QSignalSpy refreshes(&summary, &SummaryView::RefreshRequested);
+        QSignalSpy refreshes(&summary, &SummaryView::CurrentChanged);
         const Qt::MouseButton button = Data<bool>("right") ? Qt::RightButton : Qt::LeftButton;
         QTest::mouseClick(&summary, button, {}, QPoint(4, Data<int>("y")));
         QCOMPARE(v.session.CurrentRow(), Data<int>("newRow"));

@@ -130,6 +130,13 @@ void ChildFrame::LayoutPane()
         pane_->Layout();
 }
 
+void ChildFrame::CurrentChanged()
+{
+    if (pane_)
+        pane_->ShowCurrentRow();
+    emit SessionChanged();
+}
+
 std::vector<ChildFrame *> ChildFrame::Frames()
 {
     QMdiSubWindow *own = SubWindow();

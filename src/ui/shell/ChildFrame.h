@@ -90,6 +90,9 @@ public:
     virtual void SwapSides();
     // Lays the pane out again after a change of what it shows.
     virtual void LayoutPane();
+    // The view made another row or side current: the summary strip and the
+    // commands follow.
+    void CurrentChanged();
     // The comparison the window shows and edits.
     ComparisonSession &Session() { return session_; }
     const ComparisonSession &Session() const { return session_; }

@@ -14,8 +14,10 @@
 #include "src/ui/shell/PaneLayout.h"
 #include "src/ui/shell/PaneTitle.h"
 #include "src/ui/shell/ResultsView.h"
+#include "src/ui/shell/SummaryView.h"
 
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -83,7 +85,29 @@ DiffView *ChildView::View() const
 void ChildView::SetView(DiffView *view)
 {
     results_->SetView(view);
+    summary_ = new SummaryView(frame_.Session(), *view, this);
+    summary_->setObjectName(QStringLiteral("SummaryView"));
+    summary_->hide();
     connect(view, &DiffView::FilesDropped, this, &ChildView::OnPaneDrop);
+    connect(view, &DiffView::DividerMoved, this, &ChildView::Layout);
+    connect(view, &DiffView::CurrentChanged, &frame_, &ChildFrame::CurrentChanged);
+    connect(summary_, &SummaryView::CurrentChanged, &frame_, &ChildFrame::CurrentChanged);
+    connect(view, &DiffView::ContextMenuRequested, this, &ChildView::ShowContextMenu);
+}
+
+void ChildView::ShowCurrentRow()
+{
+    if (summary_)
+        summary_->Refresh();
+}
+
+void ChildView::ShowContextMenu(const QPoint &position)
+{
+    const DiffView *view = View();
+    auto *main = qobject_cast<MainFrame *>(window());
+    QMenu *menu = view && main ? main->ContextMenu(view->ContextMenuId()) : nullptr;
+    if (menu)
+        menu->exec(view->mapToGlobal(position));
 }
 
 void ChildView::SetHint(const QString &hint)
@@ -197,6 +221,18 @@ void ChildView::Layout()
     }
     summary.arrowHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     summaryRect_ = SummaryArea(measures, summary).value_or(QRect());
+    if (summary_) {
+        // A strip that stays where it was repaints only when what it shows
+        // changed; one that moves is repainted there.
+        if (summaryRect_.isNull()) {
+            summary_->hide();
+        } else {
+            if (summary_->geometry() != summaryRect_)
+                summary_->setGeometry(summaryRect_);
+            summary_->show();
+            summary_->Refresh();
+        }
+    }
     update();
 }
 

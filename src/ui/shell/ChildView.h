@@ -2,7 +2,7 @@
 // top row holds the three path boxes (left, merge, right), each with a
 // browse button and a side indicator, lined up with the panes of the
 // difference view below them; the results container with the view fills
-// the rest (the summary strip's place to its right kept free).
+// the rest, the summary strip at its right.
 //
 // The pane composes the window's title from its boxes, keeps each box's
 // text in the settings as it is typed, compares on Enter, swaps the sides,
@@ -28,6 +28,7 @@ class HistoryComboBox;
 class HoverButton;
 class ResultsView;
 class StaticImage;
+class SummaryView;
 
 class ChildView : public QWidget, public CommandTarget
 {
@@ -48,6 +49,8 @@ public:
     StaticImage &Indicator(int side) const { return *indicators_[side]; }
     ResultsView &Results() const { return *results_; }
     DiffView *View() const;
+    // The summary strip beside the results; null until the view is set.
+    SummaryView *Summary() const { return summary_; }
     // Where the summary strip goes; null while it is hidden.
     QRect SummaryRect() const { return summaryRect_; }
 
@@ -70,6 +73,8 @@ public:
     void Refresh();
     // Places every control (see PaneLayout.h) and repaints.
     void Layout();
+    // The current row or side changed: the summary strip shows it.
+    void ShowCurrentRow();
     // 32796: the frame's sides, then the texts of boxes 0 and 2.
     void SwapSides();
     // Files dropped on the pane of `side`: one goes into that side's box,
@@ -92,7 +97,8 @@ public:
 
 protected:
     // For the specialisations, while they are made: the view the results
-    // container shows (taken as its child) and the hint of empty boxes.
+    // container shows (taken as its child, with the summary strip of its
+    // rows) and the hint of empty boxes.
     void SetView(DiffView *view);
     void SetHint(const QString &hint);
     QString Hint() const { return hint_; }
@@ -101,11 +107,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The context menu of the view at a point of the view.
+    void ShowContextMenu(const QPoint &position);
+
     ChildFrame &frame_;
     std::array<HistoryComboBox *, 3> boxes_{};
     std::array<HoverButton *, 3> buttons_{};
     std::array<StaticImage *, 3> indicators_{};
     ResultsView *results_;
+    SummaryView *summary_ = nullptr;
     QString hint_;
     QRect summaryRect_;
 };

@@ -304,7 +304,7 @@ void DiffView::SetDivider(int i, int x)
     fraction = DraggedFraction(x, width());
     ApplyDividerRules(fractions_, width(), ThreePanes());
     update();
-    emit RefreshRequested();
+    emit DividerMoved();
 }
 
 int DiffView::RowAtY(int y) const
@@ -336,7 +336,7 @@ void DiffView::SetCurrent(int row, int side)
     session_.SetCurrentSide(side);
     session_.SetCurrentRow(row);
     RefreshCurrentRow();
-    emit RefreshRequested();
+    emit CurrentChanged();
 }
 
 void DiffView::MoveCurrentRow(int row)

@@ -126,8 +126,7 @@ public:
     int DividerAt(int x) const { return Panes().DividerAt(x); }
     // The side of the pane at x.
     int SideAt(int x) const { return Panes().SideAt(x); }
-    // Puts divider i at x (the rules applied), repaints and asks for a
-    // refresh.
+    // Puts divider i at x (the rules applied) and repaints.
     void SetDivider(int i, int x);
 
     // Repaints the rows of the current-row marker, where it was and where
@@ -150,9 +149,12 @@ signals:
     // The top row, the column, the rows or the visible rows changed: the
     // container's bars follow.
     void ScrollChanged();
-    // The current row or side changed, or a divider moved: the selection
-    // pane lays out again.
-    void RefreshRequested();
+    // The view made another row or side current: the summary strip and
+    // the commands follow.
+    void CurrentChanged();
+    // A divider moved: the selection pane lays out again (its boxes line
+    // up with the panes).
+    void DividerMoved();
     // The context menu of ContextMenuId at a point of this widget.
     void ContextMenuRequested(const QPoint &position);
 
@@ -194,8 +196,7 @@ private:
     void PaintCurrentRow(QPainter &painter, const PaneGeometry &panes);
     bool ThreePanes() const;
     QRect RowStrip(int row) const;
-    // Makes row `row` and side `side` current (clamped) and asks for a
-    // refresh.
+    // Makes row `row` and side `side` current (clamped) and tells.
     void SetCurrent(int row, int side);
     void MoveCurrentRow(int row);
     void HandleKey(int key, bool ctrl);

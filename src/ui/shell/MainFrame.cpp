@@ -117,7 +117,7 @@ bool MainFrame::Create(const CommandResources &resources)
 
 bool MainFrame::BuildMenus(const CommandResources &resources)
 {
-    for (const int id : {FrameMenu, FileMenu, FolderMenu}) {
+    for (const int id : {FrameMenu, FileMenu, TextContextMenu, FolderMenu}) {
         const MenuResource *menu = resources.Menu(id);
         if (!menu) {
             LMX_WARNING("menu %d is missing from the resources", id);
@@ -400,6 +400,12 @@ void MainFrame::Refresh()
         WindowTitleText(MainCaption(FrameTitle(), active ? &childTitle : nullptr, maximized)));
     tabBar_->Rebuild();
     UpdateDifferencePane(active);
+}
+
+QMenu *MainFrame::ContextMenu(int id) const
+{
+    const auto found = menus_.find(id);
+    return found != menus_.end() && !found->second.isEmpty() ? found->second.front() : nullptr;
 }
 
 void MainFrame::ShowMenu(int id)

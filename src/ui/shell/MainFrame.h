@@ -47,6 +47,8 @@ public:
     static constexpr int FrameMenu = 100;
     static constexpr int FileMenu = 101;
     static constexpr int FolderMenu = 103;
+    // The context menu of the text panes.
+    static constexpr int TextContextMenu = 102;
 
     MainFrame(Commands &commands, const MenuIcons &icons);
     ~MainFrame() override;
@@ -103,6 +105,9 @@ public:
     QLabel *DifferencePane() const { return differencePane_; }
     // The menu resource the menu bar shows.
     int ShownMenu() const { return shownMenu_; }
+    // The first popup of a menu resource (a context menu's), with the
+    // commands' actions; null for a resource it did not build.
+    QMenu *ContextMenu(int id) const;
 
     // No context menu of the bars: it would hide them behind the settings'
     // back.

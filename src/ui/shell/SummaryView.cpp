@@ -90,7 +90,7 @@ void SummaryView::mousePressEvent(QMouseEvent *event)
     }
     view_.RefreshCurrentRow();
     update();
-    emit RefreshRequested();
+    emit CurrentChanged();
 }
 
 void SummaryView::UpdateCursor()

@@ -37,8 +37,8 @@ public:
     void Refresh();
 
 signals:
-    // A click made another row current: the selection pane lays out again.
-    void RefreshRequested();
+    // A click made another row current: the view and the commands follow.
+    void CurrentChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -85,6 +85,55 @@ bool FileFrame::IsSideWritable(int side) const
                                job && job->ReadOnly(side));
 }
 
+namespace {
+
+// The ShowLineNumbers value of a number command, or -1.
+int NumberModeOf(int id)
+{
+    switch (id) {
+    case ID_ROW_NUMBERS:
+        return 0;
+    case ID_LINE_NUMBERS:
+        return 1;
+    case ID_NO_NUMBERS:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// The state of a display command; false for another command.
+bool DisplayCommandUpdate(int id, CommandState &state)
+{
+    const AppSettings &settings = LiveSettings();
+    if (const int mode = NumberModeOf(id); mode >= 0) {
+        state.enabled = true;
+        state.checked = settings.ShowLineNumbers() == mode;
+        return true;
+    }
+    if (id == ID_VIEW_WHITE_SPACE) {
+        state.enabled = true;
+        state.checked = settings.ShowWhiteSpace();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool FileFrame::HandleDisplayCommand(int id)
+{
+    AppSettings &settings = LiveSettings();
+    if (const int mode = NumberModeOf(id); mode >= 0)
+        settings.SetShowLineNumbers(mode);
+    else if (id == ID_VIEW_WHITE_SPACE)
+        settings.SetShowWhiteSpace(!settings.ShowWhiteSpace());
+    else
+        return false;
+    RelayoutViews();
+    return true;
+}
+
 std::unique_ptr<ComparisonJob> FileFrame::MakeComparison()
 {
     const FileView &pane = FilePane();
@@ -265,6 +314,8 @@ bool FileFrame::DeleteDraggedRows(bool wholeDifference)
 
 bool FileFrame::Update(int id, CommandState &state)
 {
+    if (DisplayCommandUpdate(id, state))
+        return true;
     if (readingCommands_->Update(id, state) || ChildFrame::Update(id, state))
         return true;
     const std::optional<bool> enabled = MergeCommandEnabled(id, Situation());
@@ -276,6 +327,8 @@ bool FileFrame::Update(int id, CommandState &state)
 
 void FileFrame::Handle(int id)
 {
+    if (HandleDisplayCommand(id))
+        return;
     CommandState reading;
     if (readingCommands_->Update(id, reading)) {
         readingCommands_->Handle(id);

@@ -70,6 +70,10 @@ public:
     // file was written.
     bool WriteSideFile(int side, int linesOf, const rare::String &path, bool askIfChanged);
 
+    // Besides the common, merge and reading commands: the number modes
+    // 32920-32922 (a radio mark on ShowLineNumbers) and 32794 (a check mark
+    // on ShowWhiteSpace), which redraw every comparison window, or this one
+    // alone with MaximizeChildren.
     bool Update(int id, CommandState &state) override;
     void Handle(int id) override;
 
@@ -87,6 +91,8 @@ protected:
 
 private:
     bool CanDiscardSide(int side);
+    // Runs a display command; false for another command.
+    bool HandleDisplayCommand(int id);
     // Performs an action of the session; a failure refreshes the views.
     bool Perform(std::unique_ptr<Action> action);
     void DeleteRows(bool wholeDifference);
