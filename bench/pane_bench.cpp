@@ -7,12 +7,24 @@
 //
 // scroll: scrolling the shown view by one row must leave one row strip to
 // paint (the pixels of the others move); the paint that follows is timed.
+//
+// open: a file window (offscreen, 1000 x 700, ScrollToFirst) compares the
+// pair and paints its first changed row; from Compare to the end of that
+// paint must take at most twice diff -a -H on the pair.  Each run is a
+// fresh process (this program started again with --open LEFT RIGHT), whose
+// peak resident size (VmHWM) must stay under three times the two files.
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
 #include "bench/corpus/Spawn.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/text/TextComparisonJob.h"
 #include "src/platform/QtString.h"
+#include "src/platform/ResourceBundle.h"
+#include "src/ui/shell/ChildView.h"
+#include "src/ui/shell/CompletionRelay.h"
+#include "src/ui/shell/ResultsView.h"
+#include "src/ui/text/FileFrame.h"
+#include "src/ui/text/FileView.h"
 #include "src/ui/text/TextDiffView.h"
 
 #include <QApplication>
@@ -21,17 +33,25 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <QEventLoop>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const bench::CorpusSpec Million{"scattered-1m", 1000000, 20, 80, 0.01, 1};
 constexpr double RepaintLimitMs = 5.0;
+constexpr double OpenTarget = 2.0;   // highest open / diff -a -H
+constexpr double MemoryTarget = 3.0; // highest peak / the two files
 constexpr int Positions = 1000;
 
 [[noreturn]] void Fail(const char *what)
@@ -167,6 +187,132 @@ bench::CaseResult Scroll(int runs)
     return result;
 }
 
+// The peak resident size of this process in bytes (VmHWM), or -1.
+long long PeakResident()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atoll(line.c_str() + 6) * 1024;
+    }
+    return -1;
+}
+
+// The first changed row in the view, painted: the state is Compared and a
+// paint of the view has covered the current row (ScrollToFirst made it the
+// first difference's).
+class FirstChangePainted : public QObject
+{
+public:
+    FirstChangePainted(lmx::FileFrame &frame, QEventLoop &loop)
+        : frame_(frame)
+        , loop_(loop)
+    {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !frame_.Session().Job())
+            return false;
+        auto *view = static_cast<lmx::DiffView *>(watched);
+        const int y = (frame_.Session().CurrentRow() - view->Scroll().top) * view->RowHeight();
+        if (static_cast<QPaintEvent *>(event)->rect().intersects(
+                QRect(0, y, view->width(), view->RowHeight()))) {
+            // The paint itself counts: the loop ends once it has run.
+            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    lmx::FileFrame &frame_;
+    QEventLoop &loop_;
+};
+
+// --open LEFT RIGHT: a window opens the pair; prints "open", the
+// milliseconds from Compare to the first changed row painted, and the peak
+// resident size.
+int OpenMain(const char *left, const char *right)
+{
+    if (lmx::LoadResourcesFrom(QStringLiteral(LMX_BIN_DIR "/lorrimax-resources.rcc")) != 0)
+        Fail("the resource bundle is missing");
+    UsePaneSettings();
+    lmx::LiveSettings().SetScrollToFirst(true);
+    lmx::CompletionRelay relay;
+    lmx::FileFrame frame;
+    frame.SetCompletionRelay(&relay);
+    frame.resize(1000, 700);
+    frame.show();
+    QApplication::processEvents();
+    frame.FilePane().SetPath(lmx::LeftSide, QString::fromUtf8(left));
+    frame.FilePane().SetPath(lmx::RightSide, QString::fromUtf8(right));
+    QEventLoop loop;
+    FirstChangePainted watch(frame, loop);
+    frame.FilePane().Results().View()->installEventFilter(&watch);
+    QElapsedTimer timer;
+    timer.start();
+    frame.Compare();
+    loop.exec();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (frame.Session().State() != lmx::ComparisonState::Compared)
+        Fail("the window did not compare the pair");
+    std::printf("open %.3f %lld\n", ms, PeakResident());
+    std::fflush(stdout);
+    // The model goes with the process.
+    std::_Exit(0);
+}
+
+std::string SelfPath()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        Fail("cannot find this program");
+    return std::string(path, static_cast<std::size_t>(n));
+}
+
+bench::CaseResult Open(int runs)
+{
+    const bench::CorpusPair pair = bench::MakeCorpus(Million);
+    const std::string self = SelfPath();
+    const std::string output = bench::CorpusFolder() + "/pane_bench-open.txt";
+    double bestOpen = 1e9;
+    long long peak = -1;
+    const auto open = [&] {
+        if (bench::Spawn({self, "--open", pair.left, pair.right}, output) != 0)
+            Fail("the window run failed");
+        // The child's line among what Qt may write there.
+        std::ifstream lines(output);
+        std::string word;
+        double ms = 0;
+        long long bytes = -1;
+        while (lines >> word) {
+            if (word == "open" && lines >> ms >> bytes)
+                break;
+        }
+        if (bytes < 0)
+            Fail("the window run told nothing");
+        bestOpen = std::min(bestOpen, ms);
+        peak = std::max(peak, bytes);
+    };
+    bench::CaseResult result;
+    result.timing = bench::BestOf(runs, DiffBaseline(pair), open);
+    std::remove(output.c_str());
+    // The window's own time, not the process start around it.
+    result.timing.ours = bestOpen / 1e3;
+    result.target = OpenTarget;
+    std::ifstream leftFile(pair.left, std::ios::ate | std::ios::binary);
+    std::ifstream rightFile(pair.right, std::ios::ate | std::ios::binary);
+    const double combined =
+        static_cast<double>(leftFile.tellg()) + static_cast<double>(rightFile.tellg());
+    const double ratio = peak / combined;
+    result.missed = peak < 0 || ratio > MemoryTarget;
+    char note[160];
+    std::snprintf(note, sizeof note, "peak memory %.0f MB = %.2f x files (<= %.1f %s)", peak / 1e6,
+                  ratio, MemoryTarget, result.missed ? "MISSED" : "met");
+    result.note = note;
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,8 +320,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--open") == 0)
+        return OpenMain(argv[2], argv[3]);
     return bench::RunBenchCases(
         argc, argv,
         {{"repaint", "a full repaint at 1,000 random rows of 1,000,000 (<= 5 ms each)", Repaint},
-         {"scroll", "one row scrolled repaints one row strip", Scroll}});
+         {"scroll", "one row scrolled repaints one row strip", Scroll},
+         {"open", "a window opens 1,000,000 lines to the first change (<= 2 x diff -a -H)", Open}});
 }
