@@ -203,6 +203,27 @@ private slots:
         QCOMPARE(shown, found < 0 ? QStringList{Text(StrTextNotFound)} : QStringList());
     }
 
+    void aHitOutsideTheViewIsCentredOneInsideStays()
+    {
+        QByteArray left;
+        for (int i = 0; i < 300; ++i)
+            left += (i == 150 || i == 153 ? "needle " : "hay ") + QByteArray::number(i) + "\n";
+        FileFrame *frame = Compare(left, left + "end\n");
+        QVERIFY(frame);
+        DiffView *view = frame->View();
+        QTRY_VERIFY(view->Scroll().visible > 10);
+        const int visible = view->Scroll().visible;
+        QCOMPARE(view->Scroll().top, 0);
+        SetFind(QStringLiteral("needle"), false, true);
+        QVERIFY(Run(*frame, ID_FIND_NEXT));
+        QCOMPARE(frame->Session().CurrentRow(), 150);
+        QCOMPARE(view->Scroll().top, 150 - visible / 2);
+        // The next hit is on the screen already: the view stays.
+        QVERIFY(Run(*frame, ID_FIND_NEXT));
+        QCOMPARE(frame->Session().CurrentRow(), 153);
+        QCOMPARE(view->Scroll().top, 150 - visible / 2);
+    }
+
     void findNeedsAModelWithRowsAndAText()
     {
         FileFrame *frame = Compare("a\n", "b\n");
