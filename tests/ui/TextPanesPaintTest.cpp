@@ -185,10 +185,12 @@ private slots:
     }
     void gridAndMeasuredAlike()
     {
-        // ASCII lines are drawn a stretch at a time on the grid of columns;
-        // drawn piece by piece and measured they must look the same:
-        // highlight, tabs, spaces, carriage returns, line ends and a cut.
+        // ASCII lines are drawn a stretch at a time on the grid of columns,
+        // from glyphs known beforehand, and so are the numbers; drawn piece
+        // by piece, shaped and measured, they must look the same: highlight,
+        // tabs, spaces, carriage returns, line ends, a cut and the numbers.
         LiveSettings().SetShowWhiteSpace(Data<bool>("marks"));
+        LiveSettings().SetShowLineNumbers(0);
         auto model = BuildTextModel({{RowKind::Different, "abcde\tf g  h\n", "abcde\tf X  h\n"},
                                      {RowKind::Different, "a b\r\n", "a c\r\n"},
                                      {RowKind::Different, "x\ry z\n", "x\ry w\n"},
@@ -203,8 +205,11 @@ private slots:
         ViewUnderTest v;
         PaneMetrics grid = v.view.Metrics();
         QVERIFY2(grid.asciiGrid, "DejaVu Sans Mono lies on a grid");
+        QVERIFY(grid.gridFont.isValid() && grid.digitFont.isValid());
         PaneMetrics measured = grid;
         measured.asciiGrid = false;
+        measured.gridFont = QRawFont();
+        measured.digitFont = QRawFont();
         const TextPaintOptions options = TextPaintOptions::FromSettings(LiveSettings());
         auto draw = [&](const PaneMetrics &metrics, int row) {
             const TextRowPainter painter(metrics, options, TheColours(), 4);
@@ -222,7 +227,7 @@ private slots:
         }
         // The cut line ends in its mark after three characters.
         const QImage cutRow = draw(grid, 3);
-        const int afterText = MarkerCellWidth + 4 + 3 * grid.spaceWidth;
+        const int afterText = MarkerCellWidth + grid.NumberColumnWidth(4) + 4 + 3 * grid.spaceWidth;
         QVERIFY(CountPixels(cutRow, QRect(afterText, 0, grid.spaceWidth, grid.rowHeight),
                             [](const QColor &c) { return c != White; }) > 0);
     }

@@ -42,6 +42,47 @@ int WidthOf(const QFontMetrics &metrics, char32_t c)
     return metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
 }
 
+std::uint32_t GlyphOf(const QRawFont &font, char32_t c)
+{
+    const QList<quint32> glyphs =
+        font.glyphIndexesForString(QString(QChar(static_cast<char16_t>(c))));
+    return glyphs.size() == 1 ? glyphs.front() : 0;
+}
+
+// The glyphs of the grid, when the raw font has every one of them.
+void TakeGridGlyphs(PaneMetrics &m)
+{
+    QRawFont font = QRawFont::fromFont(m.textFont);
+    if (!font.isValid())
+        return;
+    for (char32_t c = ' '; c < 127; ++c) {
+        m.asciiGlyphs[c] = GlyphOf(font, c);
+        if (m.asciiGlyphs[c] == 0)
+            return;
+    }
+    m.tabMarkGlyph = GlyphOf(font, TabMark);
+    m.spaceMarkGlyph = GlyphOf(font, SpaceMark);
+    if (m.tabMarkGlyph == 0 || m.spaceMarkGlyph == 0)
+        return;
+    m.gridFont = font;
+}
+
+void TakeDigitGlyphs(PaneMetrics &m, const QFontMetrics &small)
+{
+    QRawFont font = QRawFont::fromFont(m.smallFont);
+    if (!font.isValid())
+        return;
+    for (char c = '0'; c <= '9'; ++c) {
+        const std::uint32_t glyph = GlyphOf(font, static_cast<char32_t>(c));
+        if (glyph == 0 || small.horizontalAdvance(QLatin1Char(c)) != m.digitWidth)
+            return;
+        m.digitGlyphs[c - '0'] = glyph;
+    }
+    if (small.horizontalAdvance(QStringLiteral("0123456789")) != 10 * m.digitWidth)
+        return;
+    m.digitFont = font;
+}
+
 } // namespace
 
 QFont PaneTextFont(const QString &face, int pointSize)
@@ -79,6 +120,11 @@ PaneMetrics MeasurePaneFonts(const QFont &textFont, const QFont &smallFont, QPai
         m.asciiGrid = text.horizontalAdvance(QLatin1Char(c)) == m.spaceWidth;
     m.horizontalResolution = horizontalResolution;
     m.verticalResolution = verticalResolution;
+    if (!device) {
+        if (m.asciiGrid)
+            TakeGridGlyphs(m);
+        TakeDigitGlyphs(m, small);
+    }
     return m;
 }
 

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
+
+#include <array>
+#include <cstdint>
 
 class QPaintDevice;
 
@@ -34,6 +38,18 @@ struct PaneMetrics
     // cells (the tab mark and the middle dot) advance by spaceWidth: an
     // ASCII line lies on a grid of columns and can be drawn in one piece.
     bool asciiGrid = false;
+    // On the screen, the grid's glyphs: the font as the screen draws it and
+    // the glyph of each ASCII character and of the marks drawn in space
+    // cells, so that a grid line is drawn without being shaped again.
+    // Invalid elsewhere (a printer's font is drawn as text).
+    QRawFont gridFont;
+    std::array<std::uint32_t, 128> asciiGlyphs{};
+    std::uint32_t tabMarkGlyph = 0;
+    std::uint32_t spaceMarkGlyph = 0;
+    // Likewise the digits of the small font, when they share one advance
+    // (digitWidth).
+    QRawFont digitFont;
+    std::array<std::uint32_t, 10> digitGlyphs{};
     int horizontalResolution = 96;
     int verticalResolution = 96;
 

@@ -4,6 +4,7 @@
 #include "src/engine/settings/AppSettings.h"
 #include "src/ui/shell/PaneImages.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 
 #include <algorithm>
@@ -99,12 +100,28 @@ void TextRowPainter::DrawNumber(QPainter &painter, const TextRow &row, int index
         number = static_cast<long long>(row.LineNo(side)) + 1;
     }
     const QString text = QString::number(number);
-    painter.setFont(metrics_.smallFont);
     painter.setPen(Qt::black);
+    const int baseline =
+        top + (metrics_.rowHeight - metrics_.smallHeight) / 2 + 1 + metrics_.smallAscent;
+    if (metrics_.digitFont.isValid()) {
+        // The digits' glyphs, known on the screen: no text to shape.
+        const int width = static_cast<int>(text.size()) * metrics_.digitWidth;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            glyphs.append(metrics_.digitGlyphs[text[i].unicode() - u'0']);
+            positions.append(QPointF(static_cast<double>(i * metrics_.digitWidth), 0));
+        }
+        QGlyphRun run;
+        run.setRawFont(metrics_.digitFont);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(std::max(x + numberWidth_ - width, x), baseline), run);
+        return;
+    }
+    painter.setFont(metrics_.smallFont);
     const int width = painter.fontMetrics().horizontalAdvance(text);
-    const int textX = std::max(x + numberWidth_ - width, x);
-    const int textTop = top + (metrics_.rowHeight - metrics_.smallHeight) / 2 + 1;
-    painter.drawText(textX, textTop + metrics_.smallAscent, text);
+    painter.drawText(std::max(x + numberWidth_ - width, x), baseline, text);
 }
 
 // One pane row's text area while it is drawn: where it is, its colours,
@@ -155,6 +172,40 @@ public:
         painter_.setPen(highlighted ? QColor(Qt::white) : markColour_);
         painter_.drawText(x, baseline_, marks);
     }
+    // A stretch of grid cells, one character each (ASCII, or a mark drawn
+    // in a space cell): text or marks.  On the screen its glyphs are known
+    // and placed on the grid as they are, without shaping the text again.
+    void GridCells(int x, int width, const QString &cells, bool marks, bool highlighted)
+    {
+        if (!metrics_.gridFont.isValid()) {
+            if (marks)
+                Marks(x, width, cells, highlighted);
+            else
+                Text(x, width, cells, highlighted);
+            return;
+        }
+        Clip(x, x + width);
+        glyphs_.clear();
+        positions_.clear();
+        const qsizetype count = cells.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const char16_t c = cells[i].unicode();
+            if (c == u' ')
+                continue;
+            glyphs_.append(c < 128                               ? metrics_.asciiGlyphs[c]
+                           : c == static_cast<char16_t>(TabMark) ? metrics_.tabMarkGlyph
+                                                                 : metrics_.spaceMarkGlyph);
+            positions_.append(QPointF(static_cast<double>(i * metrics_.spaceWidth), 0));
+        }
+        if (glyphs_.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(metrics_.gridFont);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter_.setPen(highlighted ? QColor(Qt::white) : marks ? markColour_ : QColor(Qt::black));
+        painter_.drawGlyphRun(QPointF(x, baseline_), run);
+    }
 
 private:
     // Text drawn beyond the area (scrolled off on the left, cut on the
@@ -177,6 +228,8 @@ private:
     const QColor markColour_;
     const QColor highlight_;
     bool clipped_ = false;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
 };
 
 void TextRowPainter::DrawText(QPainter &painter, const TextRow &row, int side, int left, int right,
@@ -276,9 +329,9 @@ TextRowPainter::Tail TextRowPainter::DrawGridRuns(LinePainter &line, DisplayRuns
         if (stretch.columns > 0 && line.Visible(stretch.x, width)) {
             line.Fill(stretch.x, width, stretch.highlighted);
             if (stretch.hasText)
-                line.Text(stretch.x, width, stretch.text, stretch.highlighted);
+                line.GridCells(stretch.x, width, stretch.text, false, stretch.highlighted);
             if (stretch.hasMarks)
-                line.Marks(stretch.x, width, stretch.marks, stretch.highlighted);
+                line.GridCells(stretch.x, width, stretch.marks, true, stretch.highlighted);
             for (const int column : stretch.returns)
                 line.Marks(stretch.x + column * space, space, MarkText(ReturnMark),
                            stretch.highlighted);
