@@ -67,13 +67,11 @@ void Generate(const FolderTreeSpec &spec, const std::string &left, const std::st
     }
     for (const std::string &root : {left, right})
         fs::create_directories(root);
-    for (const std::string &folder : folders) {
-        for (const std::string &root : {left, right})
-            fs::create_directory(root + "/" + folder);
-        if (folder.find("/leaf") == std::string::npos)
-            continue;
+    // Writes the files of `folder` ("" for the root).
+    const auto writeFiles = [&](const std::string &folder) {
+        const std::string prefix = folder.empty() ? "" : "/" + folder;
         for (int f = 0; f < spec.filesPerFolder; ++f) {
-            const std::string name = "/" + folder + "/file" + std::to_string(f) + ".txt";
+            const std::string name = prefix + "/file" + std::to_string(f) + ".txt";
             std::string bytes(std::size_t(random.Between(spec.minSize, spec.maxSize)), ' ');
             for (char &c : bytes)
                 c = char('a' + random.Between(0, 25));
@@ -91,6 +89,14 @@ void Generate(const FolderTreeSpec &spec, const std::string &left, const std::st
             WriteFile(right + name, bytes, time);
             ++pair.files;
         }
+    };
+    if (spec.topFolders == 0)
+        writeFiles("");
+    for (const std::string &folder : folders) {
+        for (const std::string &root : {left, right})
+            fs::create_directory(root + "/" + folder);
+        if (folder.find("/leaf") != std::string::npos)
+            writeFiles(folder);
     }
     pair.folders = int(folders.size());
     // Children first, so that no later write changes a folder's time.

@@ -11,7 +11,8 @@ namespace bench {
 struct FolderTreeSpec
 {
     std::string name;
-    // Folders on each level below the root; files go into the deepest ones.
+    // Folders on each level below the root; files go into the deepest ones,
+    // or into the root itself when there are no top folders.
     int topFolders = 20;
     int midFolders = 10;
     int leafFolders = 10;

@@ -17,8 +17,11 @@ using namespace lmx;
 namespace {
 
 constexpr int Width = 600;
-constexpr int Divider = 300;
 constexpr int Height = 18;
+// The two cells, with the connector band [291, 310) between them as the
+// list places them.
+constexpr int LeftEnd = 291;
+constexpr int RightStart = 310;
 const QColor MarkerColour(255, 0, 0);
 const QColor TypeColour(0, 0, 255);
 const QColor StockColour(0, 160, 0);
@@ -70,8 +73,9 @@ struct Canvas
     {
         image.fill(Qt::magenta);
         QPainter painter(&image);
-        FolderRowPainter(style, colours, &icons)
-            .DrawRow(painter, row, 0, Divider, Width, 0, Height);
+        const FolderRowPainter rows(style, colours, &icons);
+        rows.DrawSide(painter, row, LeftSide, 0, LeftEnd, 0, Height);
+        rows.DrawSide(painter, row, RightSide, RightStart, Width, 0, Height);
     }
     QColor At(int x, int y = Height / 2) const { return image.pixelColor(x, y); }
     // The columns in [from, to) where anything but `background` is drawn.
@@ -96,8 +100,8 @@ struct Canvas
     QImage image;
 };
 
-const FolderCellLayout LeftCell = FolderCell(LeftSide, 0, Divider, Width, 96);
-const FolderCellLayout RightCell = FolderCell(RightSide, 0, Divider, Width, 96);
+const FolderCellLayout LeftCell = FolderCell(0, 96);
+const FolderCellLayout RightCell = FolderCell(RightStart, 96);
 
 } // namespace
 
@@ -139,20 +143,19 @@ private slots:
         Canvas canvas;
         FolderItem row = Row(kind, u"", u"");
         canvas.Draw(row);
-        // The whole cell, connector band included, in the side's colour.
-        for (const int x : {0, 200, Divider - 1})
+        for (const int x : {0, 200, LeftEnd - 1})
             QCOMPARE(canvas.At(x), left);
-        for (const int x : {Divider + 1, 450, Width - 1})
+        for (const int x : {RightStart, 450, Width - 1})
             QCOMPARE(canvas.At(x), right);
-        QCOMPARE(canvas.At(Divider), QColor(Qt::gray));
+        QVERIFY2(canvas.At(LeftEnd) == QColor(Qt::magenta), "the band is the list's");
     }
 
     void changeMarker()
     {
         Canvas canvas;
         FolderItem row = Row(RowKind::Same, u"a.txt", u"a.txt");
-        const QPoint leftMarker(LeftCell.gutterLeft + 3 + 4, Height / 2);
-        const QPoint rightMarker(RightCell.gutterLeft + 3 + 4, Height / 2);
+        const QPoint leftMarker(0 + 3 + 4, Height / 2);
+        const QPoint rightMarker(RightStart + 3 + 4, Height / 2);
         canvas.Draw(row);
         QCOMPARE(canvas.At(leftMarker.x()), QColor(Qt::white));
         row.version[RightSide] = 5;
@@ -225,12 +228,11 @@ private slots:
         FolderItem row = Row(RowKind::Same, longName.c_str(), u"short");
         row.iconIndex = -1;
         canvas.Draw(row);
-        const QList<int> left = canvas.InkColumns(LeftCell.nameLeft, Divider, Qt::white);
+        const QList<int> left = canvas.InkColumns(LeftCell.nameLeft, LeftEnd, Qt::white);
         QVERIFY(!left.isEmpty());
-        QVERIFY2(left.last() < LeftCell.columnRight,
-                 "the left name ends 9 pixels before the divider");
-        QVERIFY(left.last() >= LeftCell.columnRight - 3);
-        const QList<int> right = canvas.InkColumns(Divider + 1, Width, Qt::white);
+        QVERIFY2(left.last() < LeftEnd, "the name is clipped to its cell");
+        QVERIFY(left.last() >= LeftEnd - 3);
+        const QList<int> right = canvas.InkColumns(RightStart, Width, Qt::white);
         QVERIFY(!right.isEmpty());
         QVERIFY(right.first() >= RightCell.nameLeft);
         QVERIFY(right.last() < RightCell.nameLeft + 80);
@@ -248,15 +250,15 @@ private slots:
         const QFontMetrics small(canvas.style.smallFont, &canvas.image);
         const int noteWidth =
             small.horizontalAdvance(QStringLiteral("(newer, different contents)"));
-        const QList<int> ink = canvas.InkColumns(LeftCell.nameLeft, Divider, change);
+        const QList<int> ink = canvas.InkColumns(LeftCell.nameLeft, LeftEnd, change);
         QVERIFY(!ink.isEmpty());
         // The name at the column's start, the note ending at its end.
         QVERIFY(ink.first() < LeftCell.nameLeft + 3);
-        QVERIFY(ink.last() < LeftCell.columnRight);
-        QVERIFY(ink.last() >= LeftCell.columnRight - 3);
+        QVERIFY(ink.last() < LeftEnd);
+        QVERIFY(ink.last() >= LeftEnd - 3);
         // Nothing between the name and the note.
         const QList<int> gap =
-            canvas.InkColumns(LeftCell.nameLeft + 12, LeftCell.columnRight - noteWidth, change);
+            canvas.InkColumns(LeftCell.nameLeft + 12, LeftEnd - noteWidth, change);
         QVERIFY2(gap.isEmpty(), "the note stands right-aligned");
 
         // A name that fills the column: the note starts after its end and
@@ -269,11 +271,10 @@ private slots:
         const QFontMetrics text(canvas.style.textFont, &canvas.image);
         const int nameEnd =
             LeftCell.nameLeft + text.horizontalAdvance(QString(20, QLatin1Char('i')));
-        QVERIFY(nameEnd < LeftCell.columnRight);
-        QVERIFY(nameEnd + noteWidth > LeftCell.columnRight);
-        const QList<int> after = canvas.InkColumns(nameEnd, LeftCell.columnRight, change);
+        QVERIFY(nameEnd < LeftEnd);
+        QVERIFY(nameEnd + noteWidth > LeftEnd);
+        const QList<int> after = canvas.InkColumns(nameEnd, LeftEnd, change);
         QVERIFY2(!after.isEmpty(), "what fits of the note shows");
-        QVERIFY(canvas.InkColumns(LeftCell.columnRight, Divider, change).isEmpty());
         const QImage withNote = canvas.image.copy(0, 0, nameEnd, Height);
         crowded.marks = {};
         canvas.Draw(crowded);

@@ -102,25 +102,21 @@ private slots:
 
     void cells_data()
     {
-        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("left");
         QTest::addColumn<int>("resolution");
         QTest::addColumn<FolderCellLayout>("cell");
-        // Panes [0, 300) and (300, 600): gutter 15, icon 19 (scaled), the
-        // connector's 9 (scaled) at the divider, the line 1 (scaled).
-        QTest::newRow("left on screen") << 0 << 96 << FolderCellLayout{0, 300, 0, 15, 34, 291};
-        QTest::newRow("right on screen")
-            << 2 << 96 << FolderCellLayout{301, 600, 310, 325, 344, 600};
-        // 192 dpi: the scaled widths double, the gutter does not.
-        QTest::newRow("left at 192 dpi") << 0 << 192 << FolderCellLayout{0, 300, 0, 15, 53, 282};
-        QTest::newRow("right at 192 dpi")
-            << 2 << 192 << FolderCellLayout{302, 600, 320, 335, 373, 600};
+        // The gutter's 15 pixels, then the icon column's 19 (scaled).
+        QTest::newRow("on screen") << 0 << 96 << FolderCellLayout{15, 34};
+        QTest::newRow("right cell on screen") << 310 << 96 << FolderCellLayout{325, 344};
+        QTest::newRow("192 dpi: only the icon column scales")
+            << 0 << 192 << FolderCellLayout{15, 53};
     }
     void cells()
     {
-        QFETCH(int, side);
+        QFETCH(int, left);
         QFETCH(int, resolution);
         QFETCH(FolderCellLayout, cell);
-        QCOMPARE(FolderCell(side, 0, 300, 600, resolution), cell);
+        QCOMPARE(FolderCell(left, resolution), cell);
     }
 
     void notePosition_data()

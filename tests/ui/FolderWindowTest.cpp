@@ -11,12 +11,14 @@
 #include "FakePrompts.h"
 #include "UiTestSupport.h"
 
+#include "gui/QtColour.h"
 #include "rare/Resources.h"
 #include "src/engine/StringIds.h"
 #include "src/engine/folder/FolderComparisonJob.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
 #include "src/ui/folder/FolderFrame.h"
+#include "src/ui/folder/FolderListView.h"
 #include "src/ui/folder/FolderRowPainter.h"
 #include "src/ui/shell/ChildView.h"
 #include "src/ui/shell/CommandId.h"
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <functional>
 
@@ -200,6 +203,65 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(temp_.path()));
         // The scratch trash starts empty, so what a test finds there is its own.
         QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
+    }
+
+    // The list: rows at least 18 pixels, the names' margin the gutter, no
+    // horizontal scrolling, menu 105, the rows in their colours, a double
+    // click that opens a pair.
+    void theList()
+    {
+        auto run = Start();
+        QVERIFY(run);
+        Trees trees;
+        trees.File("l/a.txt", "alpha");
+        trees.File("l/s.txt", "same");
+        trees.File("r/s.txt", "same");
+        trees.File("r/z.txt", "zeta");
+        FolderFrame *frame = Compare(*run, trees);
+        auto *view = qobject_cast<FolderListView *>(frame->Pane()->View());
+        QVERIFY(view);
+        QVERIFY(view->RowHeight() >= 18);
+        QCOMPARE(view->TextLeftMargin(), 15);
+        QCOMPARE(view->ConnectorMargin(), 9);
+        QVERIFY(!view->CanScrollHorizontally());
+        QCOMPARE(view->ContextMenuId(), 105);
+        QMenu *menu = Main(*run)->ContextMenu(105);
+        QVERIFY(menu);
+        QList<int> ids;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                ids.append(action->data().toInt());
+        }
+        QCOMPARE(ids, QList<int>({ID_OPEN_ROW, ID_OPEN_WITH_PROGRAM, ID_COPY_LINE_LEFT,
+                                  ID_COPY_LINE_RIGHT, ID_COPY_BLOCK_LEFT, ID_COPY_BLOCK_RIGHT,
+                                  ID_DELETE_LINE, ID_DELETE_BLOCK}));
+
+        // Rows a.txt (LeftOnly), s.txt (Same), z.txt (RightOnly), probed
+        // just inside each cell's outer edge.
+        const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const Colours &colours = TheColours();
+        const int h = view->RowHeight();
+        const int left = view->PaneLeft(LeftSide) + 2;
+        const int right = view->PaneRight(RightSide) - 3;
+        QCOMPARE(image.pixelColor(left, h / 2), ToQColor(colours.LeftBkColor()));
+        QCOMPARE(image.pixelColor(right, h / 2), ToQColor(colours.EmptyBkColor()));
+        QCOMPARE(image.pixelColor(left, h + h / 2), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(left, 2 * h + h / 2), ToQColor(colours.EmptyBkColor()));
+        QCOMPARE(image.pixelColor(right, 2 * h + h / 2), QColor(0xA6, 0xCA, 0xF0));
+
+        // A double click on the Same row compares its two files.
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(left + 40, h + h / 2));
+        QCOMPARE(frame->Session().CurrentRow(), 1);
+        auto *opened = qobject_cast<FileFrame *>(Main(*run)->ActiveChild());
+        QVERIFY(opened);
+        QCOMPARE(opened->Pane()->PathOf(RightSide), trees.Path("r/s.txt"));
+        Wait(*opened);
+        // On a one-sided row nothing opens.
+        Main(*run)->Area()->setActiveSubWindow(frame->SubWindow());
+        const int windows = int(Main(*run)->Children().size());
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(left + 40, h / 2));
+        QCOMPARE(frame->Session().CurrentRow(), 0);
+        QCOMPARE(int(Main(*run)->Children().size()), windows);
     }
 
     // The edge cases of the rows: a copied LeftOnly file, a deleted right

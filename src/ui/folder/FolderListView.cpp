@@ -1,14 +1,46 @@
 #include "src/ui/folder/FolderListView.h"
 
 #include "src/engine/StringIds.h"
+#include "src/engine/folder/FolderItem.h"
+#include "src/ui/shell/Application.h"
+#include "src/ui/shell/CommandId.h"
+#include "src/ui/shell/CommandTarget.h"
+#include "src/ui/shell/ConnectorPainter.h"
+#include "src/ui/shell/MainFrame.h"
+#include "src/ui/shell/PaneImages.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace lmx {
 
-FolderListView::FolderListView(ComparisonSession &session, QWidget *parent)
+namespace {
+
+// The folder row at `index`; null for a row of another family (a window's
+// test model).
+FolderItem *FolderRowAt(const ComparisonJob &job, int index)
+{
+    ResultItem *item = job.ItemAt(index);
+    return item && item->RowFamily() == ResultItem::Family::Folder ? static_cast<FolderItem *>(item)
+                                                                   : nullptr;
+}
+
+QImage Marker(int side, std::uint8_t flags)
+{
+    return PaneImage(MarkerImageId(side, flags));
+}
+
+} // namespace
+
+FolderListView::FolderListView(ComparisonSession &session, CommandTarget &commands, QWidget *parent)
     : DiffView(session, parent)
-{}
+    , commands_(commands)
+{
+    style_.marker = Marker;
+    SetupFonts();
+}
 
 int FolderListView::EmptyMessageId() const
 {
@@ -29,9 +61,52 @@ std::optional<PanelMessage> FolderListView::ErrorMessage(ResultCode code) const
     }
 }
 
-void FolderListView::DrawRow(QPainter &painter, const RowPlace &place, int)
+int FolderListView::ContextMenuId() const
 {
-    painter.fillRect(0, place.top, width(), RowHeight(), Qt::white);
+    return MainFrame::FolderContextMenu;
+}
+
+int FolderListView::ConnectorMargin() const
+{
+    return ConnectorHalf;
+}
+
+void FolderListView::SetupFonts()
+{
+    DiffView::SetupFonts();
+    metrics_.rowHeight = std::max(metrics_.rowHeight, metrics_.ScaledY(FolderMinimumRowHeight));
+    style_.textFont = metrics_.textFont;
+    style_.smallFont = metrics_.smallFont;
+    style_.resolution = metrics_.horizontalResolution;
+}
+
+void FolderListView::DrawRow(QPainter &painter, const RowPlace &place, int index)
+{
+    FolderItem *row = FolderRowAt(*Session().Job(), index);
+    const int height = metrics_.rowHeight;
+    if (!row) {
+        painter.fillRect(0, place.top, width(), height, Qt::white);
+        return;
+    }
+    const FolderRowPainter rows(style_, TheColours(), icons_ ? icons_ : SharedIconCache());
+    rows.DrawSide(painter, *row, LeftSide, place.panes.PaneLeft(LeftSide),
+                  place.connector.BandLeft(), place.top, height);
+    if (row->kind == RowKind::Same || row->kind == RowKind::Removed)
+        place.connector.DrawRowBand(painter, row->kind, place.top, height);
+    rows.DrawSide(painter, *row, RightSide, place.connector.BandRight(),
+                  place.panes.PaneRight(RightSide), place.top, height);
+}
+
+void FolderListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press makes the row under the pointer current, as a click.
+    mousePressEvent(event);
+    if (!IsCompared() || event->button() != Qt::LeftButton ||
+        RowAtY(event->position().toPoint().y()) != Session().CurrentRow())
+        return;
+    CommandState state;
+    if (commands_.Update(ID_OPEN_ROW, state) && state.enabled)
+        commands_.Handle(ID_OPEN_ROW);
 }
 
 } // namespace lmx

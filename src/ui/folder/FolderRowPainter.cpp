@@ -38,22 +38,10 @@ bool ShowsEntry(const FolderItem &row, int side)
 
 } // namespace
 
-FolderCellLayout FolderCell(int side, int left, int divider, int right, int resolution)
+FolderCellLayout FolderCell(int left, int resolution)
 {
-    const int connector = Scaled(FolderConnectorMargin, resolution);
     FolderCellLayout cell;
-    if (side == LeftSide) {
-        cell.cellLeft = left;
-        cell.cellRight = divider;
-        cell.gutterLeft = left;
-        cell.columnRight = divider - connector;
-    } else {
-        cell.cellLeft = divider + std::max(1, Scaled(1, resolution));
-        cell.cellRight = right;
-        cell.gutterLeft = cell.cellLeft + connector;
-        cell.columnRight = right;
-    }
-    cell.iconLeft = cell.gutterLeft + FolderGutterWidth;
+    cell.iconLeft = left + FolderGutterWidth;
     cell.nameLeft = cell.iconLeft + Scaled(FolderIconColumn, resolution);
     return cell;
 }
@@ -84,49 +72,42 @@ FolderRowPainter::FolderRowPainter(const FolderRowStyle &style, const Colours &c
     , icons_(icons)
 {}
 
-void FolderRowPainter::DrawRow(QPainter &painter, FolderItem &row, int left, int divider, int right,
-                               int top, int height) const
+void FolderRowPainter::DrawSide(QPainter &painter, FolderItem &row, int side, int left, int right,
+                                int top, int height) const
 {
-    for (const int side : {LeftSide, RightSide})
-        DrawSide(painter, row, side, FolderCell(side, left, divider, right, style_.resolution), top,
-                 height);
-    const int line = std::max(1, Scaled(1, style_.resolution));
-    painter.fillRect(QRect(divider, top, line, height), style_.divider);
+    painter.fillRect(QRect(left, top, right - left, height),
+                     ToQColor(colours_.CellColour(side, row.kind)));
+    const FolderCellLayout cell = FolderCell(left, style_.resolution);
+    if (!style_.printing && row.version[side] != row.baselineVersion[side])
+        DrawMarker(painter, row, side, left, top, height);
+    DrawIcon(painter, row, side, cell.iconLeft, top, height);
+    DrawTexts(painter, row, side, cell.nameLeft, right, top, height);
 }
 
-void FolderRowPainter::DrawSide(QPainter &painter, FolderItem &row, int side,
-                                const FolderCellLayout &cell, int top, int height) const
+void FolderRowPainter::DrawTexts(QPainter &painter, const FolderItem &row, int side, int left,
+                                 int right, int top, int height) const
 {
-    painter.fillRect(QRect(cell.cellLeft, top, cell.cellRight - cell.cellLeft, height),
-                     ToQColor(colours_.CellColour(side, row.kind)));
-    if (!style_.printing && row.version[side] != row.baselineVersion[side])
-        DrawMarker(painter, row, side, cell.gutterLeft, top, height);
-    DrawIcon(painter, row, side, cell.iconLeft, top, height);
-
     const QString name = ShownEntryName(row, side);
     const QString note = ShownNote(row, side);
-    if (name.isEmpty() && note.isEmpty())
-        return;
-    const int columnWidth = cell.columnRight - cell.nameLeft;
-    if (columnWidth <= 0)
+    const int columnWidth = right - left;
+    if ((name.isEmpty() && note.isEmpty()) || columnWidth <= 0)
         return;
     painter.save();
-    painter.setClipRect(QRect(cell.nameLeft, top, columnWidth, height));
+    painter.setClipRect(QRect(left, top, columnWidth, height));
     painter.setPen(Qt::black);
-    int nameEnd = cell.nameLeft;
+    int nameEnd = left;
     if (!name.isEmpty()) {
         painter.setFont(style_.textFont);
         nameEnd += QFontMetrics(style_.textFont, painter.device()).horizontalAdvance(name);
-        painter.drawText(
-            QRect(cell.nameLeft, top, std::max(columnWidth, nameEnd - cell.nameLeft), height),
-            TextFlags, name);
+        painter.drawText(QRect(left, top, std::max(columnWidth, nameEnd - left), height), TextFlags,
+                         name);
     }
     if (!note.isEmpty()) {
         painter.setFont(style_.smallFont);
         const int noteWidth =
             QFontMetrics(style_.smallFont, painter.device()).horizontalAdvance(note);
         const int gap = name.isEmpty() ? 0 : Scaled(NoteGap, style_.resolution);
-        const int x = NoteLeft(nameEnd + gap, cell.columnRight, noteWidth);
+        const int x = NoteLeft(nameEnd + gap, right, noteWidth);
         painter.drawText(QRect(x, top, noteWidth, height), TextFlags, note);
     }
     painter.restore();

@@ -36,7 +36,7 @@ FolderView::FolderView(ChildFrame &frame)
         box.BindHistory(&LiveSettings().FolderHistory(side));
         box.SetName(BoxNames[side]);
     }
-    SetView(new FolderListView(frame.Session()));
+    SetView(new FolderListView(frame.Session(), frame));
     RestoreSide(LeftSide);
     RestoreSide(RightSide);
 }

@@ -117,7 +117,7 @@ bool MainFrame::Create(const CommandResources &resources)
 
 bool MainFrame::BuildMenus(const CommandResources &resources)
 {
-    for (const int id : {FrameMenu, FileMenu, TextContextMenu, FolderMenu}) {
+    for (const int id : {FrameMenu, FileMenu, TextContextMenu, FolderMenu, FolderContextMenu}) {
         const MenuResource *menu = resources.Menu(id);
         if (!menu) {
             LMX_WARNING("menu %d is missing from the resources", id);

@@ -47,8 +47,9 @@ public:
     static constexpr int FrameMenu = 100;
     static constexpr int FileMenu = 101;
     static constexpr int FolderMenu = 103;
-    // The context menu of the text panes.
+    // The context menus of the text panes and of the folder list.
     static constexpr int TextContextMenu = 102;
+    static constexpr int FolderContextMenu = 105;
 
     MainFrame(Commands &commands, const MenuIcons &icons);
     ~MainFrame() override;
