@@ -408,13 +408,16 @@ private slots:
         FolderFrame *frame = Compare(*run, trees);
         QCOMPARE(frame->Session().DifferenceCount(), 1); // three LeftOnly rows, one block
         Select(*frame, "a2", LeftSide);
-        QVERIFY(!frame->DropRows(LeftSide, false));
-        QVERIFY(frame->DropRows(RightSide, true));
+        const int a2 = frame->Session().CurrentRow();
+        QVERIFY(!frame->DropRows(LeftSide, a2, false));
+        QVERIFY2(!frame->DropRows(RightSide, a2 + 1, false), "only onto the current row");
+        QVERIFY(frame->DropRows(RightSide, a2, true));
         QCOMPARE(trees.Listing("r"), QStringList({"a1", "a2", "a3", "s"}));
         QCOMPARE(UndoText(*frame), "Undo " + Text(StrDescCopyBlockRight));
         QCOMPARE(frame->Session().DifferenceCount(), 0);
         FolderItem *s = Select(*frame, "s", RightSide);
-        QVERIFY2(!frame->DropRows(LeftSide, false), "never onto a Same row");
+        QVERIFY2(!frame->DropRows(LeftSide, frame->Session().CurrentRow(), false),
+                 "never onto a Same row");
         QCOMPARE(s->kind, RowKind::Same);
 
         LiveSettings().SetDropDelete(false);

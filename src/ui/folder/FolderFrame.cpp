@@ -188,10 +188,11 @@ void FolderFrame::OpenWithProgram()
         OpenWithShell(Job()->EntryPath(*row, Session().CurrentSide()));
 }
 
-bool FolderFrame::DropRows(int targetSide, bool wholeBlock)
+bool FolderFrame::DropRows(int targetSide, int targetRow, bool wholeBlock)
 {
     const FolderItem *row = CurrentRow();
-    if (!row || row->kind == RowKind::Same || targetSide == Session().CurrentSide())
+    if (!row || targetRow != Session().CurrentRow() || row->kind == RowKind::Same ||
+        targetSide == Session().CurrentSide())
         return false;
     const int command = targetSide == LeftSide    ? ID_COPY_LINE_LEFT
                         : targetSide == RightSide ? ID_COPY_LINE_RIGHT

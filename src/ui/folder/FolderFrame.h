@@ -42,9 +42,10 @@ public:
 
     // A row dragged from the current side dropped on the current row's
     // other side (`targetSide`): copies the current row's entry (its block
-    // with wholeBlock) there.  Nothing on a Same row, on the current side or
+    // with wholeBlock) there.  The list drops onto the current row, so
+    // `targetRow` must be it.  Nothing on a Same row, on the current side or
     // where the copy does not apply.  Answers whether it was copied.
-    bool DropRows(int targetSide, bool wholeBlock);
+    bool DropRows(int targetSide, int targetRow, bool wholeBlock);
     // A row dragged out of the list: with DropDelete, deletes the current
     // row's entry (its block with wholeBlock) on the current side.  Answers
     // whether it was deleted.
