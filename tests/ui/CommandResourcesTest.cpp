@@ -86,7 +86,7 @@ private slots:
         QString error;
         QVERIFY2(LoadCommandResources(resources, error), qPrintable(error));
         std::set<int> commands, captions;
-        for (const int menu : {100, 101, 102, 103}) {
+        for (const int menu : {100, 101, 102, 103, 105}) {
             QVERIFY2(resources.Menu(menu), qPrintable(QString::number(menu)));
             for (const MenuItem &popup : resources.Menu(menu)->popups)
                 CollectIds(popup, commands, captions);
@@ -224,7 +224,7 @@ private slots:
         CommandResources resources;
         QString error;
         QVERIFY2(LoadCommandResources(resources, error), qPrintable(error));
-        for (const int menu : {100, 101, 102, 103}) {
+        for (const int menu : {100, 101, 102, 103, 105}) {
             MenuItem bar; // the menu bar as one popup of popups
             bar.items = resources.Menu(menu)->popups;
             QStringList repeated;
