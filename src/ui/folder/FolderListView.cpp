@@ -32,13 +32,25 @@ QImage Marker(int side, std::uint8_t flags)
     return PaneImage(MarkerImageId(side, flags));
 }
 
+// The rows' style on a device measured by `metrics` (the screen's, or a
+// printer's, where no markers are drawn).
+FolderRowStyle StyleFor(const PaneMetrics &metrics, bool markers)
+{
+    FolderRowStyle style;
+    style.textFont = metrics.textFont;
+    style.smallFont = metrics.smallFont;
+    style.resolution = metrics.horizontalResolution;
+    style.marker = Marker;
+    style.printing = !markers;
+    return style;
+}
+
 } // namespace
 
 FolderListView::FolderListView(ComparisonSession &session, CommandTarget &commands, QWidget *parent)
     : DiffView(session, parent)
     , commands_(commands)
 {
-    style_.marker = Marker;
     SetupFonts();
 }
 
@@ -75,9 +87,6 @@ void FolderListView::SetupFonts()
 {
     DiffView::SetupFonts();
     metrics_.rowHeight = std::max(metrics_.rowHeight, metrics_.ScaledY(FolderMinimumRowHeight));
-    style_.textFont = metrics_.textFont;
-    style_.smallFont = metrics_.smallFont;
-    style_.resolution = metrics_.horizontalResolution;
 }
 
 void FolderListView::DrawRow(QPainter &painter, const RowPlace &place, int index)
@@ -88,7 +97,8 @@ void FolderListView::DrawRow(QPainter &painter, const RowPlace &place, int index
         painter.fillRect(0, place.top, width(), height, Qt::white);
         return;
     }
-    const FolderRowPainter rows(style_, TheColours(), icons_ ? icons_ : SharedIconCache());
+    const FolderRowStyle style = StyleFor(metrics_, true);
+    const FolderRowPainter rows(style, TheColours(), icons_ ? icons_ : SharedIconCache());
     rows.DrawSide(painter, *row, LeftSide, place.panes.PaneLeft(LeftSide),
                   place.connector.BandLeft(), place.top, height);
     if (row->kind == RowKind::Same || row->kind == RowKind::Removed)

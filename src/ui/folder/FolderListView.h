@@ -43,7 +43,6 @@ protected:
 private:
     CommandTarget &commands_;
     IconCache *icons_ = nullptr;
-    FolderRowStyle style_;
 };
 
 } // namespace lmx
