@@ -22,4 +22,15 @@ constexpr int LeftSide = 0;
 constexpr int MergeSide = 1;
 constexpr int RightSide = 2;
 
+// Whether a row of `kind` shows a line of its own on `side`: side 0 for
+// LeftOnly, Different and Same rows, side 2 for RightOnly, Different and
+// Same rows, the merge side never (its lines are rows of their own).
+constexpr bool RowHasLine(RowKind kind, int side)
+{
+    if (side != LeftSide && side != RightSide)
+        return false;
+    const RowKind own = side == LeftSide ? RowKind::LeftOnly : RowKind::RightOnly;
+    return kind == own || kind == RowKind::Different || kind == RowKind::Same;
+}
+
 } // namespace lmx

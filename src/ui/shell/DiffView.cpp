@@ -80,6 +80,7 @@ QStringList MessageLines(int id)
 DiffView::DiffView(ComparisonSession &session, QWidget *parent)
     : QWidget(parent)
     , session_(session)
+    , drag_(std::make_unique<RowDrag>(*this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -351,6 +352,7 @@ void DiffView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (IsCompared()) {
         PaintRows(painter, event->rect());
+        drag_->PaintMarker(painter);
         return;
     }
     painter.fillRect(rect(),
@@ -457,8 +459,23 @@ bool IsRowKey(int key)
 
 } // namespace
 
+bool DiffView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && drag_->IsActive() &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept(); // comes back as a key press
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void DiffView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && drag_->IsActive()) {
+        event->accept();
+        drag_->Cancel();
+        return;
+    }
     if (!IsCompared() || !IsRowKey(event->key())) {
         QWidget::keyPressEvent(event);
         return;
@@ -554,11 +571,17 @@ void DiffView::mousePressEvent(QMouseEvent *event)
             draggedDivider_ = divider;
             return;
         }
-        if (inside)
+        if (inside) {
             SetCurrent(RowAtY(at.y()), SideAt(at.x()));
+            drag_->Pressed(at, RowAtY(at.y()), SideAt(at.x()));
+        }
         break;
     }
     case Qt::RightButton:
+        if (drag_->IsActive()) {
+            drag_->Cancel();
+            break;
+        }
         // The menu opens on the press, at the row it made current.
         if (inside) {
             SetCurrent(RowAtY(at.y()), SideAt(at.x()));
@@ -577,14 +600,25 @@ void DiffView::mouseMoveEvent(QMouseEvent *event)
         SetDivider(draggedDivider_, at.x());
         return;
     }
+    if (drag_->Moved(at, event->buttons()))
+        return;
     UpdateCursor(at);
 }
 
 void DiffView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         draggedDivider_ = NoDivider;
+        drag_->Released(event->modifiers());
+    }
     UpdateCursor(event->position().toPoint());
+}
+
+void DiffView::focusOutEvent(QFocusEvent *event)
+{
+    // The release may never come here now (another window took the mouse).
+    drag_->Cancel();
+    QWidget::focusOutEvent(event);
 }
 
 void DiffView::UpdateCursor(const QPoint &position)
@@ -607,7 +641,7 @@ void DiffView::wheelEvent(QWheelEvent *event)
     wheelRemainder_ += event->angleDelta().y();
     const int notches = wheelRemainder_ / WheelNotch;
     wheelRemainder_ %= WheelNotch;
-    if (notches != 0)
+    if (notches != 0 && !drag_->Wheel(-notches * WheelLines()))
         ScrollRows(-notches * WheelLines());
 }
 

@@ -12,7 +12,9 @@
 // compared, the base paints the rows that meet the update rectangle
 // through the concrete view's DrawRow, then the connector shapes of their
 // difference blocks and the current-row marker.  Files dropped on a pane go
-// to the selection pane with the pane's side (FilesDropped).
+// to the selection pane with the pane's side (FilesDropped).  Rows are
+// dragged between the panes (RowDrag) once the window gives the view its
+// drop target.
 //
 // It is a plain QWidget painting from the update rectangle, not a scroll
 // area: the container (ResultsView) owns three horizontal bars and a
@@ -31,12 +33,14 @@
 #include "src/ui/shell/DiffViewGeometry.h"
 #include "src/ui/shell/PaneMetrics.h"
 #include "src/ui/shell/Prompts.h"
+#include "src/ui/shell/RowDrag.h"
 #include "src/ui/shell/ScrollPosition.h"
 
 #include <QList>
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace lmx {
@@ -143,6 +147,14 @@ public:
     // The menu resource of the context menu; 0 for none.
     virtual int ContextMenuId() const { return 0; }
     virtual bool CanScrollHorizontally() const { return false; }
+    // Dragged rows drop onto the current row (the folder list) instead of
+    // between two rows (the text view).
+    virtual bool DropsOntoRow() const { return false; }
+
+    // The window that dragged rows are dropped into (borrowed); none: rows
+    // are not dragged.
+    void SetDropTarget(RowDropTarget *target) { drag_->SetTarget(target); }
+    const RowDrag &Drag() const { return *drag_; }
 
 signals:
     void FilesDropped(int side, const QList<QUrl> &urls);
@@ -172,9 +184,12 @@ protected:
     // The row of a point, unclamped.
     int RowAtY(int y) const;
 
+    // Escape during a drag belongs to the view, not to an accelerator.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -211,6 +226,7 @@ private:
     int wheelRemainder_ = 0;
     // Where the current-row marker was painted, to take it away.
     int markedRow_ = -1;
+    const std::unique_ptr<RowDrag> drag_;
 };
 
 } // namespace lmx

@@ -15,6 +15,7 @@
 #include "rare/FileStamp.h"
 #include "rare/String.h"
 #include "src/ui/shell/ChildFrame.h"
+#include "src/ui/shell/RowDrag.h"
 #include "src/ui/text/MergeRules.h"
 
 #include <array>
@@ -25,7 +26,7 @@ class FileView;
 class TextComparisonJob;
 class TextCommands;
 
-class FileFrame : public ChildFrame
+class FileFrame : public ChildFrame, public RowDropTarget
 {
     Q_OBJECT
 public:
@@ -58,8 +59,8 @@ public:
     // difference) onto `targetSide` before `targetRow`: moved within the
     // current side, copied onto another.  A drag dropped outside the panes
     // deletes them.  False (the views refreshed) when nothing was done.
-    bool DropRows(int targetSide, int targetRow, bool wholeDifference);
-    bool DeleteDraggedRows(bool wholeDifference);
+    bool DropRows(int targetSide, int targetRow, bool wholeDifference) override;
+    bool DeleteDraggedRows(bool wholeDifference) override;
 
     const SideFile &OwnFile(int side) const { return sideFiles_[side]; }
     // Writes the lines that side `linesOf` shows to `path`, as the file of

@@ -45,7 +45,11 @@ FileView::FileView(FileFrame &frame)
         box.BindHistory(&LiveSettings().FileHistory(side));
         box.SetName(BoxNames[side]);
     }
-    SetView(new TextDiffView(frame.Session()));
+    auto *view = new TextDiffView(frame.Session());
+    SetView(view);
+    view->SetDropTarget(&frame);
+    // The window checks the command's rule again before it runs it.
+    connect(view, &TextDiffView::CommandRequested, this, [&frame](int id) { frame.Handle(id); });
     // The merge box's text is stored like the others but not brought back.
     RestoreSide(LeftSide);
     RestoreSide(RightSide);

@@ -18,14 +18,6 @@ bool IsSideWritable(bool hasModel, bool allowReadOnly, bool readOnlyAtLoad)
     return hasModel && (allowReadOnly || !readOnlyAtLoad);
 }
 
-bool RowHasLine(RowKind kind, int side)
-{
-    if (side == MergeSide)
-        return false;
-    const RowKind own = side == LeftSide ? RowKind::LeftOnly : RowKind::RightOnly;
-    return kind == own || kind == RowKind::Different || kind == RowKind::Same;
-}
-
 bool CanDeleteLine(const MergeSituation &s)
 {
     return s.compared && s.kind && s.writable[s.currentSide] && RowHasLine(*s.kind, s.currentSide);

@@ -1,11 +1,8 @@
 // When the merge and save commands of a file window apply: plain functions
 // of what the window knows (the comparison state, the current row's kind,
 // the current side, which sides may be changed and which are modified), so
-// that every rule is checked by a table without a window.
-//
-// A row "has a line" on a side when the side shows a line of its own there:
-// side 0 for LeftOnly, Different and Same rows, side 2 for RightOnly,
-// Different and Same rows, the merge side never (its lines are new rows).
+// that every rule is checked by a table without a window.  Whether a row
+// has a line on a side goes by its kind (RowHasLine, RowKind.h).
 #pragma once
 
 #include "src/engine/job/RowKind.h"
@@ -28,7 +25,6 @@ struct MergeSituation
 // AllowReadOnly; otherwise when the side's file could be written when it was
 // loaded.
 bool IsSideWritable(bool hasModel, bool allowReadOnly, bool readOnlyAtLoad);
-bool RowHasLine(RowKind kind, int side);
 
 // 32912 and 32915 (and a drag dropped outside the panes): the current side
 // is writable and the current row has a line there.

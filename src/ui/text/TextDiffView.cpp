@@ -3,9 +3,11 @@
 #include "src/engine/StringIds.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/text/TextRow.h"
+#include "src/ui/shell/CommandId.h"
 #include "src/ui/shell/ConnectorPainter.h"
 #include "src/ui/text/TextRowPainter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace lmx {
@@ -80,6 +82,27 @@ int TextDiffView::ConnectorMargin() const
 int TextDiffView::ContextMenuId() const
 {
     return TextContextMenu;
+}
+
+void TextDiffView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of the pair: it makes the row current as a press
+    // does, then copies from the pane clicked into the other one.
+    mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (!IsCompared() || event->button() != Qt::LeftButton || DividerAt(at.x()) != NoDivider)
+        return;
+    const bool whole = event->modifiers() & Qt::ShiftModifier;
+    switch (SideAt(at.x())) {
+    case LeftSide:
+        emit CommandRequested(whole ? ID_COPY_BLOCK_RIGHT : ID_COPY_LINE_RIGHT);
+        break;
+    case RightSide:
+        emit CommandRequested(whole ? ID_COPY_BLOCK_LEFT : ID_COPY_LINE_LEFT);
+        break;
+    default:
+        break;
+    }
 }
 
 void TextDiffView::DrawRow(QPainter &painter, const RowPlace &place, int row)
