@@ -8,6 +8,14 @@
 // scroll: scrolling the shown view by one row must leave one row strip to
 // paint (the pixels of the others move); the paint that follows is timed.
 //
+// action: one merge action (a difference copied into the left, through the
+// session's undo stack) on the 1,000,000-row model and the full repaint of
+// the view after it, for 50 differences across the file; the worst must
+// stay within 100 ms.  The timed run alternates undo and redo.
+//
+// save: the left side, merged at one difference, written out (1,000,000
+// lines through the atomic replacement, fsync included) within 2 s.
+//
 // open: a file window (offscreen, 1000 x 700, ScrollToFirst) compares the
 // pair and paints its first changed row; from Compare to the end of that
 // paint must take at most twice diff -a -H on the pair.  Each run is a
@@ -16,6 +24,8 @@
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
 #include "bench/corpus/Spawn.h"
+#include "src/engine/edit/SaveSide.h"
+#include "src/engine/edit/TextActions.h"
 #include "src/engine/settings/AppSettings.h"
 #include "src/engine/text/TextComparisonJob.h"
 #include "src/platform/QtString.h"
@@ -53,6 +63,9 @@ constexpr double RepaintLimitMs = 5.0;
 constexpr double OpenTarget = 2.0;   // highest open / diff -a -H
 constexpr double MemoryTarget = 3.0; // highest peak / the two files
 constexpr int Positions = 1000;
+constexpr double ActionLimitMs = 100.0;
+constexpr double SaveLimitMs = 2000.0;
+constexpr int Actions = 50;
 
 [[noreturn]] void Fail(const char *what)
 {
@@ -183,6 +196,88 @@ bench::CaseResult Scroll(int runs)
     char note[160];
     std::snprintf(note, sizeof note, "one row scrolled: %d pixel rows painted, a row is %d (%s)",
                   painted, view.RowHeight(), result.missed ? "MISSED" : "met");
+    result.note = note;
+    return result;
+}
+
+// Copies the difference at `row` into the left through the undo stack.
+void CopyIntoLeft(lmx::ComparisonSession &session, int row)
+{
+    auto &job = static_cast<lmx::TextComparisonJob &>(*session.Job());
+    if (!session.Perform(
+            lmx::ItemAction::Create<lmx::TextCopyAction>(session, job, lmx::LeftSide, row, true)))
+        Fail("a merge action failed");
+}
+
+bench::CaseResult Action(int runs)
+{
+    const bench::CorpusPair pair = bench::MakeCorpus(Million);
+    UsePaneSettings();
+    const auto session = ComparePair(pair);
+    lmx::TextDiffView view(*session);
+    view.resize(1000, 700);
+    view.LayoutRows(700);
+    QImage target(view.size(), QImage::Format_RGB32);
+    view.render(&target);
+    const lmx::ComparisonJob &job = *session->Job();
+    const int step = job.ItemCount() / Actions;
+    std::vector<double> ms;
+    for (int i = 0; i < Actions; ++i) {
+        const std::optional<lmx::BlockExtent> next = job.NextDifference(i * step, false);
+        if (!next)
+            break;
+        QElapsedTimer timer;
+        timer.start();
+        CopyIntoLeft(*session, static_cast<int>(next->first));
+        view.EnsureRangeVisible(static_cast<int>(next->first), static_cast<int>(next->last));
+        view.render(&target);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    if (ms.empty())
+        Fail("the bench pair has no difference");
+    const double median = Median(ms);
+    const double worst = *std::max_element(ms.begin(), ms.end());
+    bool undo = true;
+    bench::CaseResult result;
+    result.timing = bench::BestOf(runs, DiffBaseline(pair), [&] {
+        if (undo ? !session->Undo() : !session->Redo())
+            Fail("undo or redo failed");
+        undo = !undo;
+        view.render(&target);
+    });
+    result.missed = worst > ActionLimitMs;
+    char note[160];
+    std::snprintf(note, sizeof note, "%zu actions: median %.1f ms, worst %.1f ms (<= %.0f %s)",
+                  ms.size(), median, worst, ActionLimitMs, result.missed ? "MISSED" : "met");
+    result.note = note;
+    return result;
+}
+
+bench::CaseResult Save(int runs)
+{
+    const bench::CorpusPair pair = bench::MakeCorpus(Million);
+    UsePaneSettings();
+    const auto session = ComparePair(pair);
+    const std::optional<lmx::BlockExtent> first = session->Job()->NextDifference(0, false);
+    if (!first)
+        Fail("the bench pair has no difference");
+    CopyIntoLeft(*session, static_cast<int>(first->first));
+    const auto &job = static_cast<const lmx::TextComparisonJob &>(*session->Job());
+    const std::string saved = bench::CorpusFolder() + "/pane_bench-saved.txt";
+    double best = 1e9;
+    bench::CaseResult result;
+    result.timing = bench::BestOf(runs, DiffBaseline(pair), [&] {
+        QElapsedTimer timer;
+        timer.start();
+        if (lmx::SaveSide(job, lmx::LeftSide, rare::String(saved.c_str())) != lmx::ResultCode::Done)
+            Fail("the save failed");
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    });
+    std::remove(saved.c_str());
+    result.missed = best > SaveLimitMs;
+    char note[160];
+    std::snprintf(note, sizeof note, "1,000,000 lines saved in %.0f ms (<= %.0f %s)", best,
+                  SaveLimitMs, result.missed ? "MISSED" : "met");
     result.note = note;
     return result;
 }
@@ -326,5 +421,7 @@ int main(int argc, char **argv)
         argc, argv,
         {{"repaint", "a full repaint at 1,000 random rows of 1,000,000 (<= 5 ms each)", Repaint},
          {"scroll", "one row scrolled repaints one row strip", Scroll},
+         {"action", "one merge action on 1,000,000 rows and its repaint (<= 100 ms)", Action},
+         {"save", "1,000,000 merged lines saved (<= 2 s)", Save},
          {"open", "a window opens 1,000,000 lines to the first change (<= 2 x diff -a -H)", Open}});
 }
