@@ -335,6 +335,50 @@ TEST_F(TextJobTest, SwapSidesExchangesEverything)
     EXPECT_EQ(job->loadStamp[2], leftStamp);
 }
 
+// Stretches that begin thousands of lines into the files find their first
+// lines and prepared segments through the loader's marks (every 4096th
+// line): each row holds the very lines its numbers name, with their
+// segments.
+TEST_F(TextJobTest, BuildersFarIntoLargeFilesFindTheirLines)
+{
+    std::string text[SideCount];
+    for (int n = 0; n < 20000; ++n) {
+        const std::string line = "line " + std::to_string(n) + (n % 3 ? " a\tb\n" : "\n");
+        text[LeftSide] += line;
+        if (n % 997 == 0)
+            text[RightSide] += "changed " + line; // a Different row
+        else if (n % 1231 != 0)
+            text[RightSide] += line; // else a LeftOnly row
+        if (n % 1499 == 0)
+            text[RightSide] += "new\n"; // a RightOnly row
+    }
+    auto job = std::make_unique<TextComparisonJob>(
+        Write("left", text[LeftSide]), Write("right", text[RightSide]), ComparisonSettings{});
+    job->SetRowsPerBuilder(2000); // stretches of 2,000 rows at once
+    ASSERT_EQ(job->Run(), ResultCode::Done);
+    for (const int side : {LeftSide, RightSide}) {
+        std::vector<std::size_t> starts{0};
+        for (std::size_t at = text[side].find('\n'); at + 1 < text[side].size();
+             at = text[side].find('\n', at + 1))
+            starts.push_back(at + 1);
+        int lines = 0;
+        for (int i = 0; i < job->ItemCount(); ++i) {
+            const TextRow &row = *job->RowAt(i);
+            if (row.LineNo(side) < 0)
+                continue;
+            ASSERT_EQ(row.LineNo(side), lines++) << "row " << i;
+            const char *line = job->buffer[side].get() + starts[row.LineNo(side)];
+            ASSERT_EQ(row.Text(side), line) << "row " << i << " side " << side;
+            if (row.kind != RowKind::Different) {
+                ASSERT_EQ(row.Segments(side),
+                          BuildSegmentArray(line, row.Length(side), LineTail::LineEnd, nullptr))
+                    << "row " << i << " side " << side;
+            }
+        }
+        EXPECT_EQ(lines, static_cast<int>(starts.size()));
+    }
+}
+
 TEST_F(TextJobTest, FindWrapsAndFolds)
 {
     const auto job = Compare("café\nCAF x\nfoo_bar\nlast\n", "café\nCAF x\nfoo_bar\nlast\n");

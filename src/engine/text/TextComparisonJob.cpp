@@ -69,20 +69,6 @@ TextComparisonJob::~TextComparisonJob()
     TextRow::TrimRows();
 }
 
-namespace {
-
-std::size_t CountLines(const char *begin, const char *end)
-{
-    std::size_t lines = 0;
-    for (const char *p = begin; p < end; ++lines) {
-        const void *lf = std::memchr(p, '\n', end - p);
-        p = lf ? static_cast<const char *>(lf) + 1 : end;
-    }
-    return lines;
-}
-
-} // namespace
-
 // The loader of Run, while diff runs: both files at once, whether they hold
 // the same bytes (diff is then stopped), and what needs the files but not
 // the blocks: the unmarked segments of every left line (most rows show them
@@ -135,7 +121,10 @@ ResultCode TextComparisonJob::LoadAndPrepare(rare::CancelFlag *sameBytes)
         return rightCode;
     loaded_ = true;
     const std::size_t rows = std::max(leftLines, lineCount_[RightSide]) + 100;
-    items.reserve(rows);
+    // Made and emptied, not only reserved, so that its memory is touched
+    // here and not while the builders wait for it.
+    items.resize(rows);
+    items.clear();
     TextRow::ReserveRows(rows); // what the reserver left to do
     return ResultCode::Done;
 }
@@ -158,6 +147,8 @@ void TextComparisonJob::PrepareLeftSegments(std::size_t leftLines)
         // A cancel is looked for between stretches of lines.
         if (line % CancelStretch == 0 && CancelRequested())
             return;
+        if (line % LineIndex::Step == 0)
+            preparedMarks_.push_back(segmentPool_.End());
         const LineStep step = NextLine(cursor, end);
         const LineTail tail = LineTailOf(cursor, step, end);
         segmentPool_.Append(codes, BuildSegmentCodes(cursor, step.length, tail, nullptr, codes));
@@ -176,6 +167,7 @@ void TextComparisonJob::SwapSides()
     std::swap(readOnly[LeftSide], readOnly[RightSide]);
     std::swap(loadStamp[LeftSide], loadStamp[RightSide]);
     std::swap(lineCount_[LeftSide], lineCount_[RightSide]);
+    std::swap(lineIndex_[LeftSide], lineIndex_[RightSide]);
 }
 
 ResultCode TextComparisonJob::Run()
@@ -285,7 +277,9 @@ void TextComparisonJob::ForgetFiles()
     lanePools_.clear();
     segmentPool_.Clear();
     preparedLines_ = 0;
+    preparedMarks_ = {};
     for (const int side : BuiltSides) {
+        lineIndex_[side].Clear();
         files_[side].Close();
         buffer[side].reset();
         size[side] = 0;
@@ -323,7 +317,7 @@ ResultCode TextComparisonJob::LoadSide(int side)
         problem[side] = file.Problem();
         return FileMissingCode(side);
     }
-    lineCount_[side] = CountLines(buffer[side].get(), buffer[side].get() + size[side]);
+    lineCount_[side] = lineIndex_[side].Build(buffer[side].get(), buffer[side].get() + size[side]);
     loadStamp[side] = file.Stamp();
     readOnly[side] = rare::IsReadOnly(paths[side]);
     return ResultCode::Done;
@@ -389,7 +383,11 @@ ResultCode TextComparisonJob::BuildModel(std::vector<Block> blocks)
         plans = PlanLanes(blocks, true); // the files do not hold the lines the blocks say
     if (plans.size() == 1 && !CancelRequested())
         BuildInLanes(blocks, plans);
+    // What only the building needed.
     preparedLines_ = 0;
+    preparedMarks_ = {};
+    for (LineIndex &index : lineIndex_)
+        index.Clear();
     if (CancelRequested()) {
         // The rows made so far go here, on the worker, not where the job
         // is thrown away.
@@ -411,10 +409,7 @@ void TextComparisonJob::AddTrailingBlocks(std::vector<Block> &blocks) const
         if (block.kind != RowKind::RightOnly)
             leftLinesUsed += block.lastRow - block.firstRow + 1;
     }
-    const std::size_t leftLines =
-        preparedLines_ > 0
-            ? preparedLines_
-            : CountLines(buffer[LeftSide].get(), buffer[LeftSide].get() + size[LeftSide]);
+    const std::size_t leftLines = lineCount_[LeftSide];
     const std::int32_t next = blocks.empty() ? 0 : blocks.back().lastRow + 1;
     if (leftLines > leftLinesUsed)
         blocks.push_back(
@@ -459,7 +454,7 @@ bool TextComparisonJob::BuildInLanes(const std::vector<Block> &blocks,
         for (const int side : BuiltSides) {
             const char *begin = buffer[side].get();
             lane.end[side] = begin + size[side];
-            lane.cursor[side] = SkipLines(begin, lane.end[side], plan.lines[side]);
+            lane.cursor[side] = lineIndex_[side].Find(begin, lane.end[side], plan.lines[side]);
             lane.lineNo[side] = static_cast<std::int32_t>(plan.lines[side]);
             if (!lane.cursor[side]) {
                 failed[p] = 1;
@@ -468,6 +463,7 @@ bool TextComparisonJob::BuildInLanes(const std::vector<Block> &blocks,
         }
         lane.prepared = &segmentPool_;
         lane.preparedLines = preparedLines_;
+        lane.preparedMarks = &preparedMarks_;
         lane.pool = lanePools_[p].get();
         lane.differ = p == 0 ? &differ_ : &differs[p - 1];
         if (parallel) {

@@ -138,9 +138,14 @@ private:
     // Left lines whose unmarked segments PrepareLeftSegments put first in
     // the pool.
     std::size_t preparedLines_ = 0;
+    std::vector<SegmentPool::Position> preparedMarks_; // every LineIndex::Step-th line's
+
     // Lines of each file as loaded (a last line without its line feed
     // counts), as diff counts them.
     std::array<std::size_t, SideCount> lineCount_{};
+    // The starts of every LineIndex::Step-th line of each file, for the
+    // builders of later stretches; dropped once the rows are built.
+    std::array<LineIndex, SideCount> lineIndex_;
     std::size_t rowsPerBuilder_ = 50000;
     int minimalBudgetMs_ = MinimalDiffBudgetMs;
     // Open from the start of a comparison until its end.

@@ -128,10 +128,10 @@ const std::uint8_t *SegmentPool::UsedEnd(std::size_t chunk) const
 SegmentArray SegmentPool::Reader::Next()
 {
     if (!at_)
-        at_ = pool_.chunks_.empty() ? nullptr : pool_.chunks_[0].get();
-    if (at_ && at_ == pool_.UsedEnd(chunk_) && chunk_ + 1 < pool_.chunks_.size())
-        at_ = pool_.chunks_[++chunk_].get();
-    if (!at_ || at_ == pool_.UsedEnd(chunk_))
+        at_ = pool_->chunks_.empty() ? nullptr : pool_->chunks_[0].get();
+    if (at_ && at_ == pool_->UsedEnd(chunk_) && chunk_ + 1 < pool_->chunks_.size())
+        at_ = pool_->chunks_[++chunk_].get();
+    if (!at_ || at_ == pool_->UsedEnd(chunk_))
         return SegmentArray();
     const std::uint8_t *block = at_;
     at_ += (static_cast<std::size_t>(block[0]) + 2) & ~std::size_t(1);
@@ -139,6 +139,54 @@ SegmentArray SegmentPool::Reader::Next()
 }
 
 namespace {
+
+constexpr std::size_t SlotSize = (sizeof(TextRow) + 7) / 8 * 8; // a free slot holds a pointer
+
+// The slots one thread has claimed: runs of adjacent slots, the current one
+// at hand, each further one described in its own first slot.
+class ClaimedSlots
+{
+public:
+    void Add(char *first, std::size_t slots)
+    {
+        if (next_ == end_) {
+            next_ = first;
+            end_ = first + slots * SlotSize;
+            return;
+        }
+        auto *run = reinterpret_cast<Run *>(first);
+        *run = Run{more_, slots};
+        more_ = run;
+    }
+    // A claimed slot, or null when none is left.
+    void *Take()
+    {
+        if (next_ == end_) {
+            if (!more_)
+                return nullptr;
+            Run *run = more_;
+            more_ = run->more;
+            next_ = reinterpret_cast<char *>(run);
+            end_ = next_ + run->slots * SlotSize;
+        }
+        void *slot = next_;
+        next_ += SlotSize;
+        return slot;
+    }
+    bool IsEmpty() const { return next_ == end_ && !more_; }
+
+private:
+    struct Run
+    {
+        Run *more;
+        std::size_t slots;
+    };
+    static_assert(sizeof(Run) <= SlotSize);
+
+    char *next_ = nullptr;
+    char *end_ = nullptr;
+    Run *more_ = nullptr;
+};
 
 // Fixed-size slots for rows, carved from large chunks.  Shared by every
 // thread (workers build rows, the user-interface thread frees them), so one
@@ -153,32 +201,44 @@ public:
         return Take();
     }
 
-    // `count` slots at once, chained through their first word; they count
-    // as live until they are given back or used.
-    void *Claim(std::size_t count)
+    // `count` slots at once, as runs of adjacent slots (a free slot is a
+    // run of one), so that taking them costs the lock a step per run, not
+    // per slot; they count as live until they are given back or used.
+    ClaimedSlots Claim(std::size_t count)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         live_ += count;
-        Slot *chain = nullptr;
-        for (; count > 0; --count) {
-            auto *slot = static_cast<Slot *>(Take());
-            slot->next = chain;
-            chain = slot;
+        ClaimedSlots claim;
+        while (count > 0) {
+            char *first;
+            std::size_t slots = 1;
+            if (free_) {
+                first = reinterpret_cast<char *>(free_);
+                free_ = free_->next;
+                --freeCount_;
+            } else {
+                if (next_ == end_)
+                    NextChunk();
+                slots = std::min(count, static_cast<std::size_t>(end_ - next_) / SlotSize);
+                first = next_;
+                next_ += slots * SlotSize;
+            }
+            claim.Add(first, slots);
+            count -= slots;
         }
-        return chain;
+        return claim;
     }
 
-    // Gives back a chain of claimed slots that were not used.
-    void Unclaim(void *chain)
+    // Gives back the claimed slots that were not used.
+    void Unclaim(ClaimedSlots &claim)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto *slot = static_cast<Slot *>(chain); slot;) {
-            Slot *next = slot->next;
-            slot->next = free_;
-            free_ = slot;
+        while (void *slot = claim.Take()) {
+            auto *free = static_cast<Slot *>(slot);
+            free->next = free_;
+            free_ = free;
             ++freeCount_;
             --live_;
-            slot = next;
         }
         if (live_ == 0)
             FreeAll();
@@ -194,21 +254,26 @@ private:
             --freeCount_;
             return slot;
         }
-        if (next_ == end_) {
-            char *chunk;
-            if (!spare_.empty()) {
-                chunk = spare_.back();
-                spare_.pop_back();
-            } else {
-                chunk = NewChunk();
-                chunks_.push_back(chunk);
-            }
-            next_ = chunk;
-            end_ = chunk + ChunkBytes;
-        }
+        if (next_ == end_)
+            NextChunk();
         void *slot = next_;
         next_ += SlotSize;
         return slot;
+    }
+
+    // A reserved chunk, or a new one, to carve from; with the mutex held.
+    void NextChunk()
+    {
+        char *chunk;
+        if (!spare_.empty()) {
+            chunk = spare_.back();
+            spare_.pop_back();
+        } else {
+            chunk = NewChunk();
+            chunks_.push_back(chunk);
+        }
+        next_ = chunk;
+        end_ = chunk + ChunkBytes;
     }
 
 public:
@@ -260,10 +325,6 @@ private:
     {
         Slot *next;
     };
-    // A free slot holds a pointer.
-    static constexpr std::size_t SlotAlign = std::max(alignof(TextRow), alignof(Slot));
-    static constexpr std::size_t SlotSize =
-        (sizeof(TextRow) + SlotAlign - 1) / SlotAlign * SlotAlign;
     static constexpr std::size_t SlotsPerChunk = 8192;
     static constexpr std::size_t ChunkBytes = SlotsPerChunk * SlotSize;
 
@@ -313,7 +374,7 @@ constexpr bool UseSlab = true;
 } // namespace
 
 // Slots that this thread claimed for the rows it is about to make.
-thread_local void *claimed = nullptr;
+thread_local ClaimedSlots claimed;
 
 // ResultItem's operator new tells a text row by its size.
 static_assert(sizeof(ResultItem) != sizeof(TextRow));
@@ -325,11 +386,8 @@ void *TextRowSlot(std::size_t size)
 {
     if (!UseSlab || size != sizeof(TextRow))
         return nullptr;
-    if (claimed) {
-        void *slot = claimed;
-        std::memcpy(&claimed, slot, sizeof claimed);
+    if (void *slot = claimed.Take())
         return slot;
-    }
     return Slab().Allocate();
 }
 
@@ -343,10 +401,8 @@ void TextRow::ClaimSlots(std::size_t count)
 
 void TextRow::ReturnSlots()
 {
-    if (UseSlab && claimed) {
+    if (UseSlab && !claimed.IsEmpty())
         Slab().Unclaim(claimed);
-        claimed = nullptr;
-    }
 }
 
 void TextRow::ReserveRows(std::size_t count)
@@ -385,36 +441,10 @@ const SegmentArray &TextRow::Segments(int side) const
     return at >= 0 ? segments_[at] : none;
 }
 
-int TextRow::PlaceForWrite(int side, bool writesLine) const
+void TextRow::NoPlaceFor(int side) const
 {
-    const int at = Place(side);
-    if (at < 0 && writesLine)
-        LMX_FATAL("a %s row has no place for a line on side %d",
-                  mergeSide_ ? "merge-side" : "compared", side);
-    return at;
-}
-
-void TextRow::SetLine(int side, const char *text, std::uint16_t length)
-{
-    const int at = PlaceForWrite(side, text != nullptr || length != 0);
-    if (at >= 0) {
-        text_[at] = text;
-        length_[at] = length;
-    }
-}
-
-void TextRow::SetSegments(int side, SegmentArray segments)
-{
-    const int at = PlaceForWrite(side, !segments.IsEmpty());
-    if (at >= 0)
-        segments_[at] = std::move(segments);
-}
-
-void TextRow::SetLineNo(int side, std::int32_t number)
-{
-    const int at = PlaceForWrite(side, number != -1);
-    if (at >= 0)
-        lineNo_[at] = number;
+    LMX_FATAL("a %s row has no place for a line on side %d", mergeSide_ ? "merge-side" : "compared",
+              side);
 }
 
 void TextRow::SwapSides()
@@ -600,6 +630,38 @@ LineTail LineTailOf(const char *text, const LineStep &step, const char *end)
         return LineTail::Cut;
     const char *after = text + step.length;
     return after < end && (*after == '\r' || *after == '\n') ? LineTail::LineEnd : LineTail::None;
+}
+
+const char *SkipLines(const char *from, const char *end, std::size_t count)
+{
+    for (; count > 0; --count) {
+        if (from >= end)
+            return nullptr;
+        const void *lf = std::memchr(from, '\n', end - from);
+        from = lf ? static_cast<const char *>(lf) + 1 : end;
+    }
+    return from;
+}
+
+std::size_t LineIndex::Build(const char *begin, const char *end)
+{
+    starts_.clear();
+    std::size_t lines = 0;
+    for (const char *p = begin; p < end; ++lines) {
+        if (lines % Step == 0)
+            starts_.push_back(p);
+        const void *lf = std::memchr(p, '\n', end - p);
+        p = lf ? static_cast<const char *>(lf) + 1 : end;
+    }
+    return lines;
+}
+
+const char *LineIndex::Find(const char *begin, const char *end, std::size_t line) const
+{
+    if (starts_.empty())
+        return SkipLines(begin, end, line);
+    const std::size_t mark = std::min(line / Step, starts_.size() - 1);
+    return SkipLines(starts_[mark], end, line - mark * Step);
 }
 
 LineStep NextLine(const char *cursor, const char *end)

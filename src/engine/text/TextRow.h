@@ -104,18 +104,32 @@ public:
     // Drops every block: no array handed out before may be used again.
     void Clear();
 
-    // Walks the blocks in the order they were added, from the first.  Only
-    // as many blocks as were there when the reading began may be read.
+    // Where the next block added will be read from.
+    struct Position
+    {
+        std::size_t chunk = 0;
+        const std::uint8_t *at = nullptr;
+    };
+    Position End() const { return {chunks_.empty() ? 0 : chunks_.size() - 1, next_}; }
+
+    // Walks the blocks in the order they were added, from the first (or
+    // from a Position End answered).  Only as many blocks as were there
+    // when the reading began may be read.
     class Reader
     {
     public:
         explicit Reader(const SegmentPool &pool)
-            : pool_(pool)
+            : pool_(&pool)
+        {}
+        Reader(const SegmentPool &pool, Position from)
+            : pool_(&pool)
+            , chunk_(from.chunk)
+            , at_(from.at)
         {}
         SegmentArray Next();
 
     private:
-        const SegmentPool &pool_;
+        const SegmentPool *pool_;
         std::size_t chunk_ = 0;
         const std::uint8_t *at_ = nullptr;
     };
@@ -186,9 +200,23 @@ public:
     // Writing a line, its segments or its number to a side that the row
     // does not hold is a fault (the process ends), except writing no line
     // there: no text, no segments, number -1.
-    void SetLine(int side, const char *text, std::uint16_t length);
-    void SetSegments(int side, SegmentArray segments);
-    void SetLineNo(int side, std::int32_t number);
+    void SetLine(int side, const char *text, std::uint16_t length)
+    {
+        if (const int at = PlaceForWrite(side, text != nullptr || length != 0); at >= 0) {
+            text_[at] = text;
+            length_[at] = length;
+        }
+    }
+    void SetSegments(int side, SegmentArray segments)
+    {
+        if (const int at = PlaceForWrite(side, !segments.IsEmpty()); at >= 0)
+            segments_[at] = std::move(segments);
+    }
+    void SetLineNo(int side, std::int32_t number)
+    {
+        if (const int at = PlaceForWrite(side, number != -1); at >= 0)
+            lineNo_[at] = number;
+    }
 
     // Exchanges side 0 and side 2 of every field, the base fields included
     // (for rows held outside a job).
@@ -205,7 +233,15 @@ private:
             return side == MergeSide ? 0 : -1;
         return side == LeftSide ? 0 : side == RightSide ? 1 : -1;
     }
-    int PlaceForWrite(int side, bool writesLine) const;
+    // Place(side); a fault when there is none and a line is written there.
+    int PlaceForWrite(int side, bool writesLine) const
+    {
+        const int at = Place(side);
+        if (at < 0 && writesLine)
+            NoPlaceFor(side);
+        return at;
+    }
+    [[noreturn]] void NoPlaceFor(int side) const;
 
     bool mergeSide_ = false;
     std::array<std::int32_t, 2> lineNo_ = {-1, -1};
@@ -273,6 +309,31 @@ enum class LineTail : std::uint8_t {
 // `end`.  A line longer than MaxLineLength is cut, even where a CR follows
 // the shown bytes.
 LineTail LineTailOf(const char *text, const LineStep &step, const char *end);
+
+// The line `count` lines after `from` (at most `end`); null when the buffer
+// holds fewer lines.
+const char *SkipLines(const char *from, const char *end, std::size_t count);
+
+// Where every Step-th line of a buffer starts, made while the lines are
+// counted, so that a builder of a later stretch finds its first line without
+// walking every line before it.
+class LineIndex
+{
+public:
+    static constexpr std::size_t Step = 4096;
+
+    // Counts the lines of [begin, end) (a last line without its line feed
+    // counts) and keeps the start of every Step-th.
+    std::size_t Build(const char *begin, const char *end);
+    // The start of line `line` of the buffer it was built on, as
+    // SkipLines(begin, end, line) answers it, with at most Step - 1 lines
+    // walked.  Without Build, SkipLines from begin.
+    const char *Find(const char *begin, const char *end, std::size_t line) const;
+    void Clear() { starts_ = {}; }
+
+private:
+    std::vector<const char *> starts_; // starts_[k]: the start of line k * Step
+};
 
 // The display segments of one line: `length` shown bytes at `text`, then a
 // line-end segment for the tail LineEnd, a Cut segment for Cut.  `marks` is

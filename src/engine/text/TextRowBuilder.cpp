@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace lmx {
 
@@ -16,12 +17,14 @@ constexpr int BuiltSides[] = {LeftSide, RightSide};
 std::vector<LanePlan> PlanLanes(const std::vector<Block> &blocks, bool resynchronising,
                                 std::size_t rowsPerLane)
 {
-    constexpr std::size_t MaxLanes = 4;
+    // A builder per processor, up to eight: beyond that the memory, not
+    // the processors, sets the pace.
+    const std::size_t maxLanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<LanePlan> plans;
     LanePlan current;
     current.endBlock = blocks.size();
     const std::size_t rows = blocks.empty() ? 0 : blocks.back().lastRow + 1;
-    const std::size_t lanes = std::min(MaxLanes, rows / std::max<std::size_t>(rowsPerLane, 1));
+    const std::size_t lanes = std::min(maxLanes, rows / std::max<std::size_t>(rowsPerLane, 1));
     if (resynchronising || lanes < 2) {
         current.rows = rows;
         plans.push_back(current);
@@ -44,22 +47,16 @@ std::vector<LanePlan> PlanLanes(const std::vector<Block> &blocks, bool resynchro
     return plans;
 }
 
-const char *SkipLines(const char *from, const char *end, std::size_t count)
-{
-    for (; count > 0; --count) {
-        if (from >= end)
-            return nullptr;
-        const void *lf = std::memchr(from, '\n', end - from);
-        from = lf ? static_cast<const char *>(lf) + 1 : end;
-    }
-    return from;
-}
-
 TextRowBuilder::TextRowBuilder(const RowLane &lane)
     : lane_(lane)
     , prepared_(*lane.prepared)
 {
-    const std::size_t skip = std::min<std::size_t>(lane.lineNo[LeftSide], lane.preparedLines);
+    std::size_t skip = std::min<std::size_t>(lane.lineNo[LeftSide], lane.preparedLines);
+    if (lane.preparedMarks && !lane.preparedMarks->empty()) {
+        const std::size_t mark = std::min(skip / LineIndex::Step, lane.preparedMarks->size() - 1);
+        prepared_ = SegmentPool::Reader(*lane.prepared, (*lane.preparedMarks)[mark]);
+        skip -= mark * LineIndex::Step;
+    }
     for (std::size_t n = 0; n < skip; ++n)
         prepared_.Next();
 }

@@ -31,6 +31,9 @@ struct RowLane
     // (read only); `preparedLines` of them, the first `lineNo[0]` skipped.
     const SegmentPool *prepared = nullptr;
     std::size_t preparedLines = 0;
+    // Where the blocks of every LineIndex::Step-th left line begin, so
+    // that a stretch does not read its way to its first line.
+    const std::vector<SegmentPool::Position> *preparedMarks = nullptr;
     SegmentPool *pool = nullptr; // where new segments go
     InlineDiffer *differ = nullptr;
     // Where the rows go: the first `slotCount` into `slots` (a stretch of a
@@ -86,15 +89,11 @@ struct LanePlan
 struct Block;
 
 // How a model is built: in one stretch, or, when it is large, in up to
-// four at once.  Without the empty-lines resynchronisation a block takes
-// exactly the lines of its rows, so where each stretch starts in the files
-// follows from the blocks before it; with it (`resynchronising`) there is one
-// stretch.
+// eight at once (one per processor).  Without the empty-lines
+// resynchronisation a block takes exactly the lines of its rows, so where
+// each stretch starts in the files follows from the blocks before it; with
+// it (`resynchronising`) there is one stretch.
 std::vector<LanePlan> PlanLanes(const std::vector<Block> &blocks, bool resynchronising,
                                 std::size_t rowsPerLane = 50000);
-
-// The line `count` lines after `from` (at most `end`); null when the buffer
-// holds fewer lines.
-const char *SkipLines(const char *from, const char *end, std::size_t count);
 
 } // namespace lmx
