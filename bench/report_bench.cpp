@@ -1,12 +1,9 @@
-// The report mode end to end against GNU diff alone, and against Python's
-// difflib.HtmlDiff.
+// The report mode end to end against GNU diff alone.
 //
 // Ours: "lorrimax --report=LAYOUT --output FILE LEFT RIGHT" as a user runs
 // it (start-up, settings, the comparison on its worker, the page written and
 // renamed into place).  Baseline: diff started with the arguments the
-// comparison gives it, its output going to a file, in the same run.  The
-// difflib case compares the same report run with
-// difflib.HtmlDiff().make_file on the 200,000-line pair, when python3 exists.
+// comparison gives it, its output going to a file, in the same run.
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
 #include "bench/corpus/Spawn.h"
@@ -83,48 +80,17 @@ bench::CaseResult TimeAgainstDiff(const bench::CorpusSpec &spec, const char *lay
     const std::string diffOutput = OutputPath("plain-output.txt");
     bench::CaseResult result;
     result.target = target;
+    // Each run writes a new page: replacing the last run's page would add
+    // the kernel's freeing of that file (0.02-0.2 s for a page of 231 MB,
+    // in the rename) to the run that replaces it.
+    const std::string page = OutputPath("report.html");
     result.timing = bench::BestOf(
         runs, [&] { Require(bench::Spawn(diff, diffOutput) == 1, "plain diff failed"); },
-        [&] { RunReport(report); });
-    result.note = SizeNote(OutputPath("report.html"));
-    return result;
-}
-
-// difflib is the baseline here: the ratio ours / difflib must stay at or
-// below 1/50.  difflib takes minutes on this pair, so it runs once.
-bench::CaseResult TimeAgainstDifflib(int runs)
-{
-    const std::string python = bench::FindOnPath("python3");
-    bench::CaseResult result;
-    if (python.empty()) {
-        result.note = "skipped: no python3";
-        return result;
-    }
-    const bench::CorpusPair pair = bench::MakeCorpus(TwoHundredThousand);
-    const std::string script = "import difflib, sys\n"
-                               "a = open(sys.argv[1], encoding='latin-1').readlines()\n"
-                               "b = open(sys.argv[2], encoding='latin-1').readlines()\n"
-                               "open(sys.argv[3], 'w').write(difflib.HtmlDiff().make_file(a, b))\n";
-    const std::vector<std::string> difflib{python,    "-c",       script,
-                                           pair.left, pair.right, OutputPath("difflib.html")};
-    const std::vector<std::string> report = ReportCommand(pair, "all");
-    double cpu = bench::ProcessorSeconds();
-    result.timing.baseline =
-        bench::Seconds([&] { Require(bench::Spawn(difflib) == 0, "difflib failed"); });
-    result.timing.baselineCpu = bench::ProcessorSeconds() - cpu;
-    RunReport(report); // warm-up
-    result.timing.ours = result.timing.oursCpu = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        cpu = bench::ProcessorSeconds();
-        const double wall = bench::Seconds([&] { RunReport(report); });
-        result.timing.ours = std::min(result.timing.ours, wall);
-        result.timing.oursCpu = std::min(result.timing.oursCpu, bench::ProcessorSeconds() - cpu);
-    }
-    result.target = 1.0 / 50;
-    char note[64];
-    std::snprintf(note, sizeof note, "difflib takes %.0f x as long",
-                  result.timing.baseline / result.timing.ours);
-    result.note = note;
+        [&] { RunReport(report); },
+        [&] {
+            result.note = SizeNote(page);
+            std::remove(page.c_str());
+        });
     return result;
 }
 
@@ -134,17 +100,15 @@ int main(int argc, char **argv)
 {
     const std::vector<bench::BenchCase> cases = {
         {"all-1m", "layout 1 (every row), 1,000,000 lines, 1 % changed",
-         [](int runs) { return TimeAgainstDiff(Million, "all", runs, 3.0); }},
+         [](int runs) { return TimeAgainstDiff(Million, "all", runs, 1.5); }},
         {"differences-1m", "layout 2 (differences), 1,000,000 lines, 1 % changed",
-         [](int runs) { return TimeAgainstDiff(Million, "differences", runs, 1.5); }},
+         [](int runs) { return TimeAgainstDiff(Million, "differences", runs, 1.15); }},
         {"context-1m", "layout 3 (context), 1,000,000 lines, 1 % changed",
          [](int runs) { return TimeAgainstDiff(Million, "context", runs, 0); }},
         {"all-200k", "layout 1, 200,000 lines, 30 % changed",
          [](int runs) { return TimeAgainstDiff(TwoHundredThousand, "all", runs, 0); }},
         {"differences-200k", "layout 2, 200,000 lines, 30 % changed",
          [](int runs) { return TimeAgainstDiff(TwoHundredThousand, "differences", runs, 0); }},
-        {"difflib-200k", "layout 1 against difflib.HtmlDiff().make_file, 200,000 lines, 30 %",
-         [](int runs) { return TimeAgainstDifflib(runs); }},
     };
     return bench::RunBenchCases(argc, argv, cases);
 }

@@ -1,8 +1,11 @@
 #include "src/engine/report/HtmlLine.h"
 #include "src/engine/report/HtmlOutput.h"
+#include "tests/engine/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,44 @@ TEST(HtmlText, TextsAreEscapedAndColoursAreRgb)
     lmx::AppendHtmlColour(out, 0xF0CAA6); // stored as 0x00BBGGRR
     lmx::AppendHtmlColour(out, 0x000001);
     EXPECT_EQ(out, "#A6CAF0#010000");
+}
+
+// A page's pieces go to the file with their storage, the texts around them
+// through the output's own buffer: everything arrives in order, however the
+// pieces and texts compare with the buffer's size.
+TEST(HtmlOutput, PiecesAndTextsKeepTheirOrder)
+{
+    const lmxtest::ScratchFolder folder;
+    const std::string path = folder / "page.html";
+    lmx::HtmlOutput out;
+    ASSERT_TRUE(out.Open(path));
+    std::string expected;
+    auto text = [&](const std::string &piece) {
+        out.Append(piece);
+        expected += piece;
+    };
+    auto page = [&](const std::string &bytes) {
+        lmx::PageBuffer piece;
+        piece.Append(bytes);
+        out.AppendPage(piece);
+        EXPECT_EQ(piece.Size(), 0u) << "the piece's bytes stay with it";
+        expected += bytes;
+    };
+    text("<HTML>");
+    page(std::string(3 << 20, 'a')); // larger than the buffer
+    text(std::string(2 << 20, 'b')); // a text larger than the buffer
+    page("small piece");
+    for (int n = 0; n < 2000; ++n)
+        text("row " + std::to_string(n) + std::string(n, 'c')); // fills the buffer several times
+    page("");
+    out.Append('!');
+    expected += '!';
+    ASSERT_TRUE(out.Close());
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream written;
+    written << in.rdbuf();
+    EXPECT_TRUE(written.str() == expected)
+        << written.str().size() << " bytes against " << expected.size();
 }
 
 } // namespace

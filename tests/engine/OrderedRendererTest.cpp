@@ -9,11 +9,13 @@
 namespace {
 
 // Pieces come out in their order, whatever order the workers finish them
-// in, and never more than a few are made ahead of the consumer.
+// in, one at a time (whichever thread consumes them), and never more than a
+// few are made ahead of the consumer.
 TEST(OrderedRenderer, HandsPiecesOnInOrder)
 {
     for (int threads : {1, 2, 4}) {
-        std::atomic<int> rendered{0};
+        std::atomic<int> rendered{0}, consuming{0};
+        bool overlapped = false;
         int consumed = 0, mostAhead = 0;
         std::string page, expected;
         lmx::RenderInOrder(
@@ -28,14 +30,17 @@ TEST(OrderedRenderer, HandsPiecesOnInOrder)
                 ++rendered;
             },
             [&](const lmx::PageBuffer &out) {
+                overlapped = overlapped || ++consuming > 1;
                 page += out.View();
                 ++consumed;
                 mostAhead = std::max(mostAhead, rendered.load() - consumed);
+                --consuming;
             });
         for (int piece = 0; piece < 500; ++piece)
             expected += "piece " + std::to_string(piece) + std::string(piece % 50 * 100, '.') + ";";
         EXPECT_EQ(page, expected) << threads << " threads";
         EXPECT_LE(mostAhead, 2 * threads) << threads << " threads";
+        EXPECT_FALSE(overlapped) << threads << " threads";
     }
 }
 

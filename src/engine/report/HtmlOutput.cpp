@@ -60,7 +60,7 @@ bool Stopped(const rare::CancelFlag *stop)
 }
 
 // Large pages cost as much in write calls as in making their text, so the
-// two overlap: the maker hands a full buffer over and goes on in a second
+// two overlap: the maker hands a full buffer over and goes on in another
 // one while this thread writes the first.  Only this thread writes to the
 // file until Finish returns.
 class HtmlOutput::Writer
@@ -68,27 +68,36 @@ class HtmlOutput::Writer
 public:
     explicit Writer(rare::AtomicFile &file)
         : file_(file)
-        , buffer_(new char[Capacity])
     {
+        buffer_.Room(Capacity); // what the first full buffer gets back
         started_ =
             rare::StartThread(thread_, [this] { return Run(); }) && rare::ResumeThread(thread_);
     }
     ~Writer() { Finish(); }
 
-    // Exchanges `full` (holding `size` bytes) for an empty buffer once the
-    // previous one is written.
-    void Submit(std::unique_ptr<char[]> &full, std::size_t size)
+    // Takes the bytes of `full` with their storage, once the previous
+    // buffer is written, and leaves that one, cleared, in `full`.
+    void Submit(PageBuffer &full)
     {
         if (!started_) { // no thread: write in place
-            file_.Write(full.get(), size);
+            file_.Write(full.View());
+            full.Clear();
             return;
         }
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return !busy_; });
         std::swap(full, buffer_);
-        size_ = size;
+        full.Clear();
         busy_ = true;
         changed_.notify_all();
+    }
+
+    // Writes `bytes` on the calling thread once everything submitted is
+    // written.
+    void WriteNow(std::string_view bytes)
+    {
+        WaitIdle();
+        file_.Write(bytes);
     }
 
     // Waits until everything submitted is written and ends the thread.
@@ -96,9 +105,9 @@ public:
     {
         if (!started_)
             return;
+        WaitIdle();
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return !busy_; });
+            std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
             changed_.notify_all();
         }
@@ -107,6 +116,14 @@ public:
     }
 
 private:
+    void WaitIdle()
+    {
+        if (!started_)
+            return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+    }
+
     int Run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -115,7 +132,7 @@ private:
             if (!busy_)
                 return 0;
             lock.unlock();
-            file_.Write(buffer_.get(), size_);
+            file_.Write(buffer_.View());
             lock.lock();
             busy_ = false;
             changed_.notify_all();
@@ -123,8 +140,7 @@ private:
     }
 
     rare::AtomicFile &file_;
-    std::unique_ptr<char[]> buffer_; // being written while busy_
-    std::size_t size_ = 0;
+    PageBuffer buffer_; // being written while busy_
     std::mutex mutex_;
     std::condition_variable changed_;
     bool busy_ = false;
@@ -134,14 +150,15 @@ private:
 };
 
 HtmlOutput::HtmlOutput()
-    : buffer_(new char[Capacity])
-{}
+{
+    buffer_.Room(Capacity);
+}
 
 HtmlOutput::~HtmlOutput() = default;
 
 bool HtmlOutput::Open(const std::string &target)
 {
-    used_ = 0;
+    buffer_.Clear();
     writer_.reset();
     if (!file_.Open(target))
         return false;
@@ -151,24 +168,30 @@ bool HtmlOutput::Open(const std::string &target)
 
 char *HtmlOutput::Room(std::size_t size)
 {
-    if (Capacity - used_ < size)
+    if (buffer_.Size() > 0 && Capacity - std::min(Capacity, buffer_.Size()) < size)
         Flush();
-    return buffer_.get() + used_;
+    return buffer_.Room(size);
 }
 
 void HtmlOutput::Append(std::string_view text)
 {
-    if (text.empty()) // an empty view may hold no pointer at all
-        return;
-    while (Capacity - used_ < text.size()) {
-        const std::size_t part = Capacity - used_;
-        std::memcpy(buffer_.get() + used_, text.data(), part);
-        used_ = Capacity;
-        text.remove_prefix(part);
+    if (text.size() > Capacity) { // a long text goes on its own
         Flush();
+        PageBuffer piece;
+        piece.Append(text);
+        AppendPage(piece);
+        return;
     }
-    std::memcpy(buffer_.get() + used_, text.data(), text.size());
-    used_ += text.size();
+    Room(text.size());
+    buffer_.Append(text);
+}
+
+void HtmlOutput::AppendPage(PageBuffer &piece)
+{
+    Flush();
+    if (writer_)
+        writer_->WriteNow(piece.View());
+    piece.Clear();
 }
 
 void HtmlOutput::AppendEscaped(const rare::String &text)
@@ -203,9 +226,9 @@ void HtmlOutput::AppendUnsigned(unsigned long value)
 
 void HtmlOutput::Flush()
 {
-    if (used_ > 0 && writer_)
-        writer_->Submit(buffer_, used_);
-    used_ = 0;
+    if (buffer_.Size() > 0 && writer_)
+        writer_->Submit(buffer_);
+    buffer_.Clear();
 }
 
 bool HtmlOutput::Close()

@@ -13,6 +13,7 @@
 #include "rare/AtomicFile.h"
 #include "rare/CancelFlag.h"
 #include "rare/String.h"
+#include "src/engine/report/OrderedRenderer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,13 @@ public:
     bool Open(const std::string &target);
 
     void Append(std::string_view text);
-    void Append(char c) { *Room(1) = c, ++used_; }
+    void Append(char c) { Room(1), buffer_.Append(c); }
+    // The bytes of a page piece, written from its own storage on the
+    // calling thread (once the writer thread has written what came before),
+    // so that no byte of a long page is copied on its way to the file and
+    // no thread waits to be woken for it; `piece` is left empty.  Whatever
+    // thread calls, one at a time (RenderInOrder's consumer).
+    void AppendPage(PageBuffer &piece);
     // A text or a name as a person reads it (rare::String::ToTextUtf8: a
     // name's bytes that are not UTF-8 show as U+FFFD), escaped.
     void AppendEscaped(const rare::String &text);
@@ -59,7 +66,7 @@ public:
     // `size` is at most RoomLimit.
     char *Room(std::size_t size);
     static constexpr std::size_t RoomLimit = 1 << 16;
-    void Advance(char *end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+    void Advance(char *end) { buffer_.Advance(end); }
 
     // Writes the rest and replaces the target.  False when anything failed
     // (reported); the target is then unchanged and Error() tells why.
@@ -71,13 +78,13 @@ private:
 
     void Flush();
 
+    // Bytes gathered before they go to the writer.
     static constexpr std::size_t Capacity = 1 << 20;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
+    PageBuffer buffer_;
     std::string scratch_; // for the escaping helpers above
     rare::AtomicFile file_;
-    // Writes full buffers to file_ on a thread of its own while the page goes
-    // on being made; present between Open and Close.
+    // Writes full buffers to file_ on a thread of its own while the page
+    // goes on being made; present between Open and Close.
     std::unique_ptr<Writer> writer_;
 };
 

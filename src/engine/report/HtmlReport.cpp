@@ -27,6 +27,8 @@ constexpr int RowKindCount = 5;
 constexpr int ContextRows = 3;
 
 constexpr char Nbsp[] = "&nbsp;";
+constexpr std::string_view CellEnd = "</CODE></TD>";
+constexpr std::string_view RowEnd = "</CODE></TD></TR>\n";
 
 int DigitCount(unsigned long value)
 {
@@ -45,10 +47,14 @@ struct Chunk
     bool head = false;
 };
 
-// Rows rendered together on one thread: enough to make the hand-over cheap.
-constexpr int PieceRows = 4096;
+// Rows rendered together on one thread: enough to make the hand-over cheap,
+// few enough that every thread has several pieces of a short page.  A
+// chunk head counts as a row.
+constexpr int MaxPieceRows = 4096;
+constexpr int MinPieceRows = 256;
+constexpr int PiecesPerThread = 4;
 // Pages with fewer rows are made on the calling thread alone.
-constexpr int ParallelRows = 4 * PieceRows;
+constexpr int ParallelRows = 2048;
 
 // Writes the rows of one job in the page's table.  Rendering only reads the
 // job and the options, so pieces of the page are made on several threads.
@@ -60,39 +66,48 @@ public:
         , options_(options)
         , numberWidth_(job.ItemCount() == 0 ? 0 : DigitCount(job.ItemCount()))
     {
-        // Every cell starts the same way for its kind and side: made once.
+        // A row is the same markup for its kind around its two numbers and
+        // lines: made once, in three pieces.
         for (int kind = 0; kind < RowKindCount; ++kind) {
+            rowStart_[kind] = "<TR>";
+            rowMiddle_[kind] = CellEnd;
             for (int side : {LeftSide, RightSide}) {
-                std::string &start = cellStart_[kind][side];
-                start = "<TD VALIGN=\"top\" BGCOLOR=\"";
-                AppendHtmlColour(start,
+                std::string &piece = side == LeftSide ? rowStart_[kind] : rowMiddle_[kind];
+                piece += "<TD VALIGN=\"top\" BGCOLOR=\"";
+                AppendHtmlColour(piece,
                                  options.colours.CellColour(side, static_cast<RowKind>(kind)));
-                start += "\"><CODE>";
+                piece += "\"><CODE>";
             }
         }
     }
 
     void WriteBody(HtmlOutput &out, ReportLayout layout) const
     {
-        // Pieces of at most PieceRows rows; a long chunk is split, its head
+        const std::vector<Chunk> chunks = Chunks(layout);
+        int rows = 0;
+        for (const Chunk &chunk : chunks)
+            rows += chunk.last - chunk.first + 1 + chunk.head;
+        const int threads = rows >= ParallelRows ? RenderThreads() : 1;
+        const int pieceRows =
+            std::clamp(rows / (threads * PiecesPerThread), MinPieceRows, MaxPieceRows);
+        // Pieces of about pieceRows rows; a long chunk is split, its head
         // going with its first piece.
         std::vector<std::vector<Chunk>> pieces(1);
-        int rows = 0, pieceRows = 0;
-        for (const Chunk &chunk : Chunks(layout)) {
-            for (int first = chunk.first; first <= chunk.last; first += PieceRows) {
-                const int last = std::min(chunk.last, first + PieceRows - 1);
+        int inPiece = 0;
+        for (const Chunk &chunk : chunks) {
+            inPiece += chunk.head;
+            for (int first = chunk.first; first <= chunk.last; first += pieceRows) {
+                const int last = std::min(chunk.last, first + pieceRows - 1);
                 pieces.back().push_back({first, last, chunk.head && first == chunk.first});
-                pieceRows += last - first + 1;
-                if (pieceRows >= PieceRows) {
-                    rows += pieceRows;
-                    pieceRows = 0;
+                inPiece += last - first + 1;
+                if (inPiece >= pieceRows) {
+                    inPiece = 0;
                     pieces.emplace_back();
                 }
             }
         }
-        rows += pieceRows;
         RenderInOrder(
-            static_cast<int>(pieces.size()), rows >= ParallelRows ? RenderThreads() : 1,
+            static_cast<int>(pieces.size()), threads,
             [&](int piece, PageBuffer &page) {
                 for (const Chunk &chunk : pieces[static_cast<std::size_t>(piece)]) {
                     if (chunk.head)
@@ -101,7 +116,7 @@ public:
                         WriteRow(page, row);
                 }
             },
-            [&](const PageBuffer &page) { out.Append(page.View()); });
+            [&](PageBuffer &page) { out.AppendPage(page); });
     }
 
 private:
@@ -173,27 +188,26 @@ private:
 
     void WriteRow(PageBuffer &out, int index) const
     {
-        out.Append("<TR>");
-        for (int side : {LeftSide, RightSide})
-            WriteCell(out, index, side);
-        out.Append("</TR>\n");
+        const TextRow &row = *job_.RowAt(index);
+        const int kind = static_cast<int>(row.kind);
+        out.Append(rowStart_[kind]);
+        WriteCellText(out, index, row, LeftSide);
+        out.Append(rowMiddle_[kind]);
+        WriteCellText(out, index, row, RightSide);
+        out.Append(RowEnd);
     }
 
-    void WriteCell(PageBuffer &out, int index, int side) const
+    // What a cell holds between its start and end: the number, the line.
+    void WriteCellText(PageBuffer &out, int index, const TextRow &row, int side) const
     {
-        const TextRow &row = *job_.RowAt(index);
-        out.Append(cellStart_[static_cast<int>(row.kind)][side]);
         if (options_.showLineNumbers != 2)
             WriteNumber(out, options_.showLineNumbers == 0 ? index : row.LineNo(side));
-        const auto text =
-            (row.flags[side] & RowFlag::Removed) ? std::nullopt : job_.GetRowText(side, index);
-        if (text) {
+        if (const auto text = job_.RowText(row, side)) {
             char *room = out.Room(EscapedLineRoom);
             out.Advance(EscapeLine(text->data(), text->size(), options_.line, room));
         } else {
             out.Append(Nbsp);
         }
-        out.Append("</CODE></TD>");
     }
 
     // The number (zero-based, -1 for none) right-aligned in the number width
@@ -214,7 +228,10 @@ private:
     const TextComparisonJob &job_;
     const ReportOptions &options_;
     const int numberWidth_;
-    std::array<std::array<std::string, SideCount>, RowKindCount> cellStart_;
+    // Per row kind: "<TR>" and the left cell's start; the left cell's end
+    // and the right cell's start.
+    std::array<std::string, RowKindCount> rowStart_;
+    std::array<std::string, RowKindCount> rowMiddle_;
 };
 
 void AppendFileLink(HtmlOutput &out, const rare::String &path)

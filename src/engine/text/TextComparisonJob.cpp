@@ -528,19 +528,45 @@ std::optional<std::string_view> TextComparisonJob::GetRowText(int side, int inde
     const TextRow *row = RowAt(index);
     if (!row || side < 0 || side >= SideCount)
         return std::nullopt;
-    const std::uint8_t f = row->flags[side];
+    return RowText(*row, side);
+}
+
+namespace {
+
+// The bytes of the line at `text` up to `end` with its line end, when its
+// display length is `length`: a line that was not cut needs no search for
+// its line feed, it is right there (or the buffer ends).
+std::size_t LineBytes(const char *text, int length, const char *end)
+{
+    if (length + 3 < MaxLineLength) { // cut lines are 1997 bytes or longer
+        const char *after = text + length;
+        if (after == end)
+            return static_cast<std::size_t>(length);
+        if (*after == '\n')
+            return static_cast<std::size_t>(length) + 1;
+        if (*after == '\r' && after + 1 < end && after[1] == '\n')
+            return static_cast<std::size_t>(length) + 2;
+    }
+    return static_cast<std::size_t>(NextLine(text, end).next - text);
+}
+
+} // namespace
+
+std::optional<std::string_view> TextComparisonJob::RowText(const TextRow &row, int side) const
+{
+    const std::uint8_t f = row.flags[side];
     if (f & RowFlag::Removed)
         return std::nullopt;
     const int from = (f & RowFlag::OtherLine) ? (side == LeftSide ? RightSide : LeftSide) : side;
-    const char *text = row->Text(from);
+    const char *text = row.Text(from);
     if (!text)
         return std::nullopt;
     const char *end = BufferEndOf(text);
     if (!end) {
-        LMX_WARNING("row %d points outside the compared files", index);
+        LMX_WARNING("a row points outside the compared files");
         return std::nullopt;
     }
-    return std::string_view(text, NextLine(text, end).next - text);
+    return std::string_view(text, LineBytes(text, row.Length(from), end));
 }
 
 } // namespace lmx

@@ -75,6 +75,8 @@ public:
     // The bytes of the row's line on a side as they would be written out,
     // line end included; nothing when the row shows no line there.
     std::optional<std::string_view> GetRowText(int side, int row) const;
+    // The same for a row of this job (or one an action holds).
+    std::optional<std::string_view> RowText(const TextRow &row, int side) const;
 
     // The next (previous) row after (before) start whose text on `side`
     // contains `text`, wrapping around and ending with start itself; -1 when
