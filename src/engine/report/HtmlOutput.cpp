@@ -61,8 +61,9 @@ bool Stopped(const rare::CancelFlag *stop)
 
 // Large pages cost as much in write calls as in making their text, so the
 // two overlap: the maker hands a full buffer over and goes on in another
-// one while this thread writes the first.  Only this thread writes to the
-// file until Finish returns.
+// one while this thread writes the first.  One thread at a time writes to
+// the file: this one what was submitted, the caller of WriteNow once this
+// one is idle.
 class HtmlOutput::Writer
 {
 public:
@@ -168,18 +169,17 @@ bool HtmlOutput::Open(const std::string &target)
 
 char *HtmlOutput::Room(std::size_t size)
 {
-    if (buffer_.Size() > 0 && Capacity - std::min(Capacity, buffer_.Size()) < size)
+    if (buffer_.Size() > 0 && buffer_.Size() + size > Capacity)
         Flush();
     return buffer_.Room(size);
 }
 
 void HtmlOutput::Append(std::string_view text)
 {
-    if (text.size() > Capacity) { // a long text goes on its own
+    if (text.size() > Capacity) { // a long text is written as it is
         Flush();
-        PageBuffer piece;
-        piece.Append(text);
-        AppendPage(piece);
+        if (writer_)
+            writer_->WriteNow(text);
         return;
     }
     Room(text.size());
