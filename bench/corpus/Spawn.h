@@ -13,4 +13,7 @@ namespace bench {
 // exit normally.
 int Spawn(const std::vector<std::string> &argv, const std::string &output = "/dev/null");
 
+// The absolute path of `name` on PATH, or empty.
+std::string FindOnPath(const std::string &name);
+
 } // namespace bench
