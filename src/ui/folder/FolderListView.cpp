@@ -89,15 +89,23 @@ void FolderListView::SetupFonts()
     metrics_.rowHeight = std::max(metrics_.rowHeight, metrics_.ScaledY(FolderMinimumRowHeight));
 }
 
+PaneMetrics FolderListView::MeasureFor(const QFont &textFont, const QFont &smallFont, int dpiX,
+                                       int dpiY) const
+{
+    PaneMetrics metrics = DiffView::MeasureFor(textFont, smallFont, dpiX, dpiY);
+    metrics.rowHeight = std::max(metrics.rowHeight, metrics.ScaledY(FolderMinimumRowHeight));
+    return metrics;
+}
+
 void FolderListView::DrawRow(QPainter &painter, const RowPlace &place, int index)
 {
     FolderItem *row = FolderRowAt(*Session().Job(), index);
-    const int height = metrics_.rowHeight;
+    const int height = place.metrics.rowHeight;
     if (!row) {
-        painter.fillRect(0, place.top, width(), height, Qt::white);
+        painter.fillRect(0, place.top, place.panes.Width(), height, Qt::white);
         return;
     }
-    const FolderRowStyle style = StyleFor(metrics_, true);
+    const FolderRowStyle style = StyleFor(place.metrics, place.markers);
     const FolderRowPainter rows(style, TheColours(), icons_ ? icons_ : SharedIconCache());
     rows.DrawSide(painter, *row, LeftSide, place.panes.PaneLeft(LeftSide),
                   place.connector.BandLeft(), place.top, height);

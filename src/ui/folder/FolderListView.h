@@ -33,6 +33,9 @@ public:
     int ConnectorMargin() const override;
     int ContextMenuId() const override;
     bool CanScrollHorizontally() const override { return false; }
+    // The row at least 18 pixels (scaled) on any device.
+    PaneMetrics MeasureFor(const QFont &textFont, const QFont &smallFont, int dpiX,
+                           int dpiY) const override;
 
 protected:
     // The pane fonts, the row at least 18 pixels (scaled) for the icons.

@@ -132,7 +132,8 @@ void FolderRowPainter::DrawIcon(QPainter &painter, FolderItem &row, int side, in
         row.iconIndex = icons_->IndexFor(row.icon);
     if (row.iconIndex < 0)
         return;
-    const int size = IconCache::IconSize;
+    // 16 pixels at 96 dpi: on paper as large as on the screen.
+    const int size = Scaled(IconCache::IconSize, style_.resolution);
     icons_->IconAt(row.iconIndex).paint(&painter, QRect(x, top + (height - size) / 2, size, size));
 }
 

@@ -2,8 +2,7 @@
 
 #include "src/engine/settings/AppSettings.h"
 #include "src/platform/QtString.h"
-
-#include <QFontDatabase>
+#include "src/ui/shell/PaneMetrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +11,11 @@ namespace lmx {
 
 namespace {
 
-// Pixel sizes rather than point sizes: a point size is resolved against
-// each device it is drawn on, and the preview draws the printer's pixels
-// scaled onto the screen.
-QFont FontOfPixels(const QString &face, double points, int dpiY)
+// The panes' fonts (face, fallback, hinting) in pixel sizes rather than
+// point sizes: a point size is resolved against each device it is drawn
+// on, and the preview draws the printer's pixels scaled onto the screen.
+QFont InPixels(QFont font, double points, int dpiY)
 {
-    QFont font(face);
-    font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpiY / 72.0))));
     return font;
 }
@@ -28,11 +25,10 @@ QFont FontOfPixels(const QString &face, double points, int dpiY)
 PrintFonts MakePrintFonts(int dpiY)
 {
     const AppSettings &settings = LiveSettings();
-    QString face = ToQString(settings.FontFace());
-    if (face.isEmpty())
-        face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    const QString face = ToQString(settings.FontFace());
     const int points = settings.PrinterFontSize();
-    return {FontOfPixels(face, points, dpiY), FontOfPixels(face, points * 0.9, dpiY)};
+    return {InPixels(PaneTextFont(face, points), points, dpiY),
+            InPixels(PaneSmallFont(face, points), points * 0.9, dpiY)};
 }
 
 } // namespace lmx

@@ -12,6 +12,7 @@
 #include "src/ui/print/PageContent.h"
 #include "src/ui/print/PrintCommand.h"
 #include "src/ui/print/PrintPreview.h"
+#include "src/ui/print/ViewPageContent.h"
 #include "src/ui/shell/Captions.h"
 #include "src/ui/shell/ChildView.h"
 #include "src/ui/shell/ColourEvents.h"
@@ -238,7 +239,10 @@ MainFrame *ChildFrame::Main() const
 
 std::unique_ptr<PageContent> ChildFrame::MakePageContent()
 {
-    return nullptr;
+    DiffView *view = View();
+    if (!view || !view->IsCompared())
+        return nullptr;
+    return std::make_unique<ViewPageContent>(*view);
 }
 
 bool ChildFrame::IsPrinting() const

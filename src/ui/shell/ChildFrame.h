@@ -156,8 +156,8 @@ protected:
     void ShowRows(int first, int last) override;
     void Refresh() override;
 
-    // The rows the window prints, drawn by its view's painters; null when
-    // the window cannot print them.
+    // The rows the window prints: by default its view's rows, drawn by the
+    // view's painters; null when there are none to print.
     virtual std::unique_ptr<PageContent> MakePageContent();
 
 private:

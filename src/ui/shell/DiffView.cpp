@@ -376,10 +376,9 @@ void DiffView::PaintRows(QPainter &painter, const QRect &area)
     }
     const int xOrigin = -metrics_.charWidth * scroll_.column;
     if (first < end) {
-        for (int row = first; row < end; ++row)
-            DrawRow(painter, RowPlace{panes, connector, (row - top) * rowHeight, xOrigin}, row);
-        PaintBlocks(painter, connector, first, end);
-        DrawOverShapes(painter, panes, xOrigin, first, end);
+        PaintRowRange(
+            painter, RowPlace{panes, connector, (first - top) * rowHeight, xOrigin, metrics_, true},
+            first, end);
     }
     if (area == rect())
         markedRow_ = session_.CurrentRow();
@@ -398,28 +397,65 @@ void DiffView::PaintBelowRows(QPainter &painter, const PaneGeometry &panes,
     painter.fillRect(0, y, width(), 1, ToQColor(TheColours().EmptyBkColor()));
 }
 
-void DiffView::PaintBlocks(QPainter &painter, const ConnectorPainter &connector, int first, int end)
+void DiffView::PaintRowRange(QPainter &painter, const RowPlace &place, int first, int end)
+{
+    const int rowHeight = place.metrics.rowHeight;
+    for (int row = first; row < end; ++row) {
+        RowPlace at = place;
+        at.top = place.top + (row - first) * rowHeight;
+        DrawRow(painter, at, row);
+    }
+    PaintBlocks(painter, place, first, end);
+    DrawOverShapes(painter, place, first, end);
+}
+
+void DiffView::PaintBlocks(QPainter &painter, const RowPlace &place, int first, int end)
 {
     // Each shape follows from its block's own rows, never from what is on
     // screen, so that pixels moved by a scroll meet the strip painted
     // after it.  Walking a bounded window is enough: a block that reaches
     // its edge is taller than the flat limit and drawn flat.
     const ComparisonJob &job = *session_.Job();
-    const int rowHeight = metrics_.rowHeight;
-    const int margin = metrics_.ScaledY(FlatBlockLimit) / rowHeight + 1;
-    const int top = scroll_.top;
+    const int rowHeight = place.metrics.rowHeight;
+    const int margin = place.metrics.ScaledY(FlatBlockLimit) / rowHeight + 1;
+    const auto topOf = [&](long long row) {
+        return place.top + static_cast<int>(row - first) * rowHeight;
+    };
     for (int i = first; i < end;) {
         const BlockExtent block = job.BlockExtentWithin(i, first - margin, end - 1 + margin);
         if (block.kind != RowKind::Same && block.kind != RowKind::Removed) {
-            connector.DrawBlock(painter, block.kind,
-                                (static_cast<int>(block.first) - top) * rowHeight,
-                                (static_cast<int>(block.last) + 1 - top) * rowHeight);
+            place.connector.DrawBlock(painter, block.kind, topOf(block.first),
+                                      topOf(block.last + 1));
         }
         i = static_cast<int>(block.last) + 1;
     }
 }
 
-void DiffView::DrawOverShapes(QPainter &, const PaneGeometry &, int, int, int) {}
+void DiffView::DrawOverShapes(QPainter &, const RowPlace &, int, int) {}
+
+PaneMetrics DiffView::MeasureFor(const QFont &textFont, const QFont &smallFont, int dpiX,
+                                 int dpiY) const
+{
+    return MeasurePaneFonts(textFont, smallFont, nullptr, dpiX, dpiY);
+}
+
+void DiffView::DrawRowsFor(QPainter &painter, const PaneMetrics &metrics, int width, int first,
+                           int end)
+{
+    if (!IsCompared())
+        return;
+    first = std::max(first, 0);
+    end = std::min(end, RowCount());
+    if (first >= end)
+        return;
+    // The view's own fractions stay as they are: the rules apply to a copy.
+    DividerFractions fractions = fractions_;
+    const bool three = ThreePanes();
+    ApplyDividerRules(fractions, width, three);
+    const PaneGeometry panes(fractions, width, three);
+    const ConnectorPainter connector(panes, metrics, TheColours());
+    PaintRowRange(painter, RowPlace{panes, connector, 0, 0, metrics, false}, first, end);
+}
 
 void DiffView::PaintCurrentRow(QPainter &painter, const PaneGeometry &panes)
 {

@@ -56,13 +56,17 @@ struct PanelMessage
 };
 
 // Where DrawRow draws a row: the panes and the connector of this paint,
-// the row's top, and the x origin of the text (0, or less when scrolled).
+// the row's top, the x origin of the text (0, or less when scrolled), the
+// measures of the fonts on the device painted (the screen's, or a
+// printer's), and whether the change markers are drawn (never on paper).
 struct RowPlace
 {
     const PaneGeometry &panes;
     const ConnectorPainter &connector;
     int top = 0;
     int xOrigin = 0;
+    const PaneMetrics &metrics;
+    bool markers = true;
 };
 
 class DiffView : public QWidget
@@ -133,6 +137,18 @@ public:
     // Puts divider i at x (the rules applied) and repaints.
     void SetDivider(int i, int x);
 
+    // The measures of `textFont` and `smallFont` (sized in a device's
+    // pixels: a printer's) at dpiX x dpiY, with what the concrete view adds
+    // to its rows (the folder list's least row height).
+    virtual PaneMetrics MeasureFor(const QFont &textFont, const QFont &smallFont, int dpiX,
+                                   int dpiY) const;
+    // Draws rows [first, end) as the view shows them, with `metrics`, in a
+    // band `width` pixels wide: row `first` at y 0, from the first column,
+    // without the change markers and the current-row lines (printing).
+    // Nothing of the view changes: its fonts, scroll position and dividers
+    // stay as they are, and the dividers' fractions are those it shows.
+    void DrawRowsFor(QPainter &painter, const PaneMetrics &metrics, int width, int first, int end);
+
     // Repaints the rows of the current-row marker, where it was and where
     // it is now (after the session's current row or side changed).
     void RefreshCurrentRow();
@@ -178,9 +194,8 @@ protected:
     // row, the connector part of the row, side 2's pane row.
     virtual void DrawRow(QPainter &painter, const RowPlace &place, int row) = 0;
     // After the rows and the connector shapes, for rows [first, end): what
-    // a view draws over the shapes.
-    virtual void DrawOverShapes(QPainter &painter, const PaneGeometry &panes, int xOrigin,
-                                int first, int end);
+    // a view draws over the shapes; `place` is row first's.
+    virtual void DrawOverShapes(QPainter &painter, const RowPlace &place, int first, int end);
     // The row of a point, unclamped.
     int RowAtY(int y) const;
 
@@ -207,7 +222,10 @@ private:
     void PaintRows(QPainter &painter, const QRect &area);
     void PaintBelowRows(QPainter &painter, const PaneGeometry &panes,
                         const ConnectorPainter &connector, int y);
-    void PaintBlocks(QPainter &painter, const ConnectorPainter &connector, int first, int end);
+    // Rows [first, end) with the shapes of their blocks; row `first` at
+    // `place.top`.
+    void PaintRowRange(QPainter &painter, const RowPlace &place, int first, int end);
+    void PaintBlocks(QPainter &painter, const RowPlace &place, int first, int end);
     void PaintCurrentRow(QPainter &painter, const PaneGeometry &panes);
     bool ThreePanes() const;
     QRect RowStrip(int row) const;

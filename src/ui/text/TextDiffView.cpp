@@ -16,10 +16,11 @@ namespace {
 
 constexpr int TextContextMenu = 102;
 
-TextRowPainter PainterOf(const PaneMetrics &metrics, const ComparisonJob &job)
+TextRowPainter PainterOf(const RowPlace &place, const ComparisonJob &job)
 {
-    return TextRowPainter(metrics, TextPaintOptions::FromSettings(LiveSettings()), TheColours(),
-                          job.ItemCount());
+    TextPaintOptions options = TextPaintOptions::FromSettings(LiveSettings());
+    options.markers = place.markers;
+    return TextRowPainter(place.metrics, options, TheColours(), job.ItemCount());
 }
 
 // The text row at `index`; null for a row of another family (a window's
@@ -109,36 +110,38 @@ void TextDiffView::DrawRow(QPainter &painter, const RowPlace &place, int row)
 {
     const ComparisonJob &job = *Session().Job();
     const TextRow *text = TextRowAt(job, row);
+    const int rowHeight = place.metrics.rowHeight;
     if (!text) {
-        painter.fillRect(0, place.top, width(), metrics_.rowHeight, Qt::white);
+        painter.fillRect(0, place.top, place.panes.Width(), rowHeight, Qt::white);
         return;
     }
     const TextRow &line = *text;
-    const TextRowPainter rows = PainterOf(metrics_, job);
+    const TextRowPainter rows = PainterOf(place, job);
     rows.DrawPaneRow(painter, line, row, LeftSide, place.panes.PaneLeft(LeftSide),
                      place.connector.BandLeft(), place.top, place.xOrigin);
     if (line.kind == RowKind::Same || line.kind == RowKind::Removed)
-        place.connector.DrawRowBand(painter, line.kind, place.top, metrics_.rowHeight);
+        place.connector.DrawRowBand(painter, line.kind, place.top, rowHeight);
     rows.DrawPaneRow(painter, line, row, RightSide, place.connector.BandRight(),
                      place.panes.PaneRight(RightSide), place.top, place.xOrigin);
 }
 
-void TextDiffView::DrawOverShapes(QPainter &painter, const PaneGeometry &panes, int xOrigin,
-                                  int first, int end)
+void TextDiffView::DrawOverShapes(QPainter &painter, const RowPlace &place, int first, int end)
 {
+    const PaneGeometry &panes = place.panes;
     // The merge pane shows a line wherever the merge side holds one (a
     // drop or an insert there), over the connector shapes.
     if (!panes.ThreePanes())
         return;
     const ComparisonJob &job = *Session().Job();
-    const TextRowPainter rows = PainterOf(metrics_, job);
-    const int top = Scroll().top;
+    const TextRowPainter rows = PainterOf(place, job);
+    const int rowHeight = place.metrics.rowHeight;
     for (int row = first; row < end; ++row) {
         const TextRow *line = TextRowAt(job, row);
         if (!line || ShownSide(*line, MergeSide) < 0)
             continue;
         rows.DrawPaneRow(painter, *line, row, MergeSide, panes.PaneLeft(MergeSide),
-                         panes.PaneRight(MergeSide), (row - top) * metrics_.rowHeight, xOrigin);
+                         panes.PaneRight(MergeSide), place.top + (row - first) * rowHeight,
+                         place.xOrigin);
     }
 }
 

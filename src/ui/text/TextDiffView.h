@@ -34,8 +34,7 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void DrawRow(QPainter &painter, const RowPlace &place, int row) override;
-    void DrawOverShapes(QPainter &painter, const PaneGeometry &panes, int xOrigin, int first,
-                        int end) override;
+    void DrawOverShapes(QPainter &painter, const RowPlace &place, int first, int end) override;
 };
 
 } // namespace lmx
