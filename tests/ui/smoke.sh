@@ -3,11 +3,13 @@
 # (screenshot kept for a look), quits with Ctrl+Q and leaves its placement
 # in the profile; a termination signal closes it the same way; a pair
 # merged with the keys alone is saved with Ctrl+S, and quitting with an
-# unsaved edit asks first; a missing resource bundle shows the fixed box
-# and ends with status 1.
+# unsaved edit asks first; the comparison printed to a PDF file through the
+# print dialog has its page (turned into a PNG for a look); a missing
+# resource bundle shows the fixed box and ends with status 1.
 #
 # Usage: xvfb-run -a -s "-screen 0 1024x768x24" tests/ui/smoke.sh LORRIMAX [SCREENSHOT]
-# Needs xdotool and ImageMagick's import.  Exits non-zero on any failure.
+# Needs xdotool, ImageMagick's import and poppler's pdfinfo and pdftoppm.
+# Exits non-zero on any failure.
 set -uo pipefail
 
 LMX=$(realpath "${1:?path to lorrimax}")
@@ -94,7 +96,42 @@ stop 0 "Ctrl+Q after an edit"
 [ "$(od -An -c "$WORK/merge-left.txt" | tr -s ' ')" = " o n e \n T W O \n t h r e e \n \n" ] ||
     fail "the edit saved on quitting: $(od -c "$WORK/merge-left.txt" | head -3)"
 
-# 4. No bundle in the installation folder: the fixed box, then status 1.
+# 4. Printing: Ctrl+P, and Enter in the print dialog prints to its file
+# printer (without a print server the only one), a PDF named after the
+# window in the home folder; its first page becomes a PNG beside the
+# screenshot.
+PAGE=$(dirname "$SHOT")/smoke-print
+rm -f "$PAGE-1.png"
+mkdir -p "$WORK/home"
+NAME='^Lorrimax'
+HOME=$WORK/home start "$WORK/left.txt" "$WORK/right.txt"
+sleep 1
+press ctrl+p
+DIALOG=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PID" --name '^Print' | tail -1)
+[ -n "$DIALOG" ] || fail "Ctrl+P: no print dialog"
+# No window manager gives the dialog the focus: a click on its frame does.
+xdotool mousemove --window "$DIALOG" 20 20 click 1
+sleep 0.5
+xdotool windowfocus "$DIALOG" 2>/dev/null
+xdotool key --clearmodifiers Return
+PDF="$WORK/home/left.txt - right.pdf"
+for _ in $(seq 50); do
+    [ -s "$PDF" ] && break
+    sleep 0.2
+done
+press ctrl+q
+stop 0 "Ctrl+Q after printing"
+if [ -s "$PDF" ]; then
+    pages=$(pdfinfo "$PDF" 2>/dev/null | sed -n 's/^Pages: *//p')
+    [ "$pages" = 1 ] || fail "the printed PDF has ${pages:-no} pages, expected 1"
+    pdftoppm -png -r 60 -f 1 -l 1 "$PDF" "$PAGE" || fail "the printed PDF does not render"
+    colours=$(convert "$PAGE-1.png" -format %k info: 2>/dev/null || echo 0)
+    [ "${colours:-0}" -gt 4 ] || fail "the printed page looks empty ($colours colours)"
+else
+    fail "no PDF printed: $(ls "$WORK/home")"
+fi
+
+# 5. No bundle in the installation folder: the fixed box, then status 1.
 mkdir -p "$WORK/empty" "$(dirname "$PROFILE")"
 printf '[General]\nInstallDir=%s\n' "$WORK/empty" >"$PROFILE"
 NAME='.'

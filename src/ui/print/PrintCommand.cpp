@@ -45,9 +45,10 @@ PrintOutcome PrintComparison(QWidget *parent, PrintDocument &document)
     if (!document.content)
         return PrintOutcome::Failed;
     QPrinter printer(QPrinter::HighResolution);
+    // Named first, so that the dialog offers a file named after the window.
+    printer.setDocName(document.name);
     if (!ThePrompts().ChoosePrinter(parent, printer))
         return PrintOutcome::Cancelled;
-    printer.setDocName(document.name);
     const std::unique_ptr<PrintedPages> pages = LayOutDocument(document, printer);
     const PageRange range = PagesToPrint(RequestedRange(printer), pages->PageCount());
 
