@@ -7,6 +7,8 @@
 #include "PaneTestSupport.h"
 #include "UiTestSupport.h"
 
+#include "src/engine/folder/FolderComparisonJob.h"
+#include "src/ui/folder/FolderFrame.h"
 #include "src/ui/print/PrintPreview.h"
 #include "src/ui/print/PrintRun.h"
 #include "src/ui/print/PrintedPages.h"
@@ -18,6 +20,7 @@
 #include "src/ui/text/FileFrame.h"
 #include "src/ui/text/FileView.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -242,6 +245,78 @@ private slots:
         image.fill(Qt::white);
         QPainter painter(&image);
         orphan.DrawRows(painter, 100, 0, 5); // draws nothing, touches nothing
+    }
+
+    // A folder window's pages: each kind's colour on its sides, the names,
+    // no marker on a changed row; the print command writes them to a PDF.
+    void folderPages()
+    {
+        StartedApplication run;
+        QVERIFY(run.started);
+        QVERIFY(PreparePaneTests());
+        LiveSettings().SetShowSame(true);
+        LiveSettings().SetCompareQuick(false);
+        QTemporaryDir trees(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/print-XXXXXX");
+        const auto write = [&](const QString &name, const QByteArray &text) {
+            QDir().mkpath(QFileInfo(trees.filePath(name)).path());
+            QFile file(trees.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write("l/a.txt", "left only");
+        write("r/b.txt", "right only");
+        write("l/c.txt", "one");
+        write("r/c.txt", "other");
+        MainFrame *main = run.application->Frame();
+        auto *frame = static_cast<FolderFrame *>(main->OpenFolderComparison(
+            FromQString(trees.filePath("l")), FromQString(trees.filePath("r"))));
+        QTRY_COMPARE(frame->Session().State(), ComparisonState::Compared);
+        auto &job = *static_cast<FolderComparisonJob *>(frame->Session().Job());
+        QCOMPARE(job.ItemCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            job.FolderItemAt(i)->version[LeftSide] = 5; // changed: a marker on screen
+
+        ViewPageContent content(*frame->View());
+        PrintedPages pages(content, TestPrinter, MakePageTexts(u"/l", u"/r", 0));
+        QCOMPARE(pages.PageCount(), 1);
+        QVERIFY(pages.RowHeight() >= 18 * 300 / 96);
+        const QImage image = DrawPage(pages, 1);
+        const PageGeometry &g = pages.Geometry();
+        const int rowHeight = pages.RowHeight();
+        auto rowMiddle = [&](int row) {
+            return g.top + g.rowsTop + row * rowHeight + rowHeight / 2;
+        };
+        // The middle of each pane: past the name, before a right-aligned note.
+        const int leftX = g.left + g.width / 4;
+        const int rightX = g.left + g.width * 3 / 4;
+        const QColor leftOnly = Engine(TheColours().LeftBkColor());
+        const QColor rightOnly = Engine(TheColours().RightBkColor());
+        const QColor changed = Engine(TheColours().ChangeBkColor());
+        const QColor empty = Engine(TheColours().EmptyBkColor());
+        QCOMPARE(image.pixelColor(leftX, rowMiddle(0)), leftOnly); // a.txt
+        QCOMPARE(image.pixelColor(rightX, rowMiddle(0)), empty);
+        QCOMPARE(image.pixelColor(leftX, rowMiddle(1)), empty); // b.txt
+        QCOMPARE(image.pixelColor(rightX, rowMiddle(1)), rightOnly);
+        QCOMPARE(image.pixelColor(leftX, rowMiddle(2)), changed); // c.txt
+        QCOMPARE(image.pixelColor(rightX, rowMiddle(2)), changed);
+        // The names in ink; no marker where the screen would draw one.
+        const QRect names(g.left, g.top + g.rowsTop, g.width / 4, 3 * rowHeight);
+        QVERIFY(CountPixels(image, names, IsDark) > 0);
+        QCOMPARE(
+            CountPixels(image, QRect(g.left, g.top + g.rowsTop, 60, 3 * rowHeight), IsMarkerInk),
+            0);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("folders.pdf"));
+        run.prompts.printers.push_back([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        });
+        Commands &commands = *run.application->CommandSet();
+        commands.UpdateNow();
+        QVERIFY(commands.Execute(ID_FILE_PRINT));
+        QCOMPARE(PdfPageCount(path), 1);
     }
 
     // A real file window: its preview shows the compared pair's pages,
