@@ -23,6 +23,7 @@
 // peak resident size (VmHWM) must stay under three times the two files.
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
+#include "bench/corpus/Memory.h"
 #include "bench/corpus/Spawn.h"
 #include "src/engine/edit/SaveSide.h"
 #include "src/engine/edit/TextActions.h"
@@ -282,18 +283,6 @@ bench::CaseResult Save(int runs)
     return result;
 }
 
-// The peak resident size of this process in bytes (VmHWM), or -1.
-long long PeakResident()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atoll(line.c_str() + 6) * 1024;
-    }
-    return -1;
-}
-
 // The first changed row in the view, painted: the state is Compared and a
 // paint of the view has covered the current row (ScrollToFirst made it the
 // first difference's).
@@ -350,25 +339,18 @@ int OpenMain(const char *left, const char *right)
     const double ms = timer.nsecsElapsed() / 1e6;
     if (frame.Session().State() != lmx::ComparisonState::Compared)
         Fail("the window did not compare the pair");
-    std::printf("open %.3f %lld\n", ms, PeakResident());
+    std::printf("open %.3f %lld\n", ms, bench::PeakResident());
     std::fflush(stdout);
     // The model goes with the process.
     std::_Exit(0);
 }
 
-std::string SelfPath()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        Fail("cannot find this program");
-    return std::string(path, static_cast<std::size_t>(n));
-}
-
 bench::CaseResult Open(int runs)
 {
     const bench::CorpusPair pair = bench::MakeCorpus(Million);
-    const std::string self = SelfPath();
+    const std::string self = bench::SelfPath();
+    if (self.empty())
+        Fail("cannot find this program");
     const std::string output = bench::CorpusFolder() + "/pane_bench-open.txt";
     double bestOpen = 1e9;
     long long peak = -1;

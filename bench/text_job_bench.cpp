@@ -10,6 +10,7 @@
 // the two files' combined size.
 #include "bench/corpus/BenchRunner.h"
 #include "bench/corpus/Corpus.h"
+#include "bench/corpus/Memory.h"
 #include "bench/corpus/Spawn.h"
 #include "rare/FileSystem.h"
 #include "src/engine/text/DiffRunner.h"
@@ -33,25 +34,13 @@ namespace {
     std::exit(2);
 }
 
-// The peak resident size of this process in bytes (VmHWM), or -1.
-long long PeakResident()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atoll(line.c_str() + 6) * 1024;
-    }
-    return -1;
-}
-
 // --peak LEFT RIGHT: one comparison, then its peak resident size on stdout.
 int PeakMain(const char *left, const char *right)
 {
     lmx::TextComparisonJob job(rare::String(left), rare::String(right), {});
     if (job.Run() != lmx::ResultCode::Done)
         return 2;
-    std::printf("%lld\n", PeakResident());
+    std::printf("%lld\n", bench::PeakResident());
     return 0;
 }
 

@@ -57,4 +57,11 @@ std::string FindOnPath(const std::string &name)
     return {};
 }
 
+std::string SelfPath()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
 } // namespace bench

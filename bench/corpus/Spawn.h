@@ -16,4 +16,8 @@ int Spawn(const std::vector<std::string> &argv, const std::string &output = "/de
 // The absolute path of `name` on PATH, or empty.
 std::string FindOnPath(const std::string &name);
 
+// The path of this program (to run it again for a fresh process), or
+// empty.
+std::string SelfPath();
+
 } // namespace bench
